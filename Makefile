@@ -1,0 +1,30 @@
+# The two set-up commands: `make play` and `make test`. Both install what is missing first.
+JOBS ?= $(shell nproc)
+CMAKE_GEN := -G Ninja
+
+.PHONY: deps play build test bench clean
+
+deps:
+	@bash scripts/install-deps.sh
+
+build: deps
+	cmake -S . -B build/play $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARKFUSE_TESTS=OFF -DPARKFUSE_BENCH=OFF
+	cmake --build build/play -j $(JOBS)
+
+play: build
+	bash scripts/play.sh build/play/bin
+
+# Sanitized build; every test through ctest.
+test: deps
+	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -g" \
+	  -DPARKFUSE_SANITIZE=ON -DPARKFUSE_BENCH=OFF
+	cmake --build build/test -j $(JOBS)
+	cd build/test && ctest --output-on-failure --timeout 300 -j $(JOBS) $(CTEST_ARGS)
+
+bench: deps
+	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPARKFUSE_TESTS=OFF
+	cmake --build build/release -j $(JOBS)
+	@for b in build/release/bin/bench_*; do echo "== $$b"; $$b; done
+
+clean:
+	rm -rf build
