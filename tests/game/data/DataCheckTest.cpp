@@ -300,6 +300,8 @@ TEST_F(DataCheck, TextsHaveBothLanguages)
     for (const auto& p : data->language.Propertys()) {
         EXPECT_FALSE(p.en.empty()) << p.key;
         EXPECT_FALSE(p.ch.empty()) << p.key;
+        // Keys are the English text, so a view that prints a key unlooked-up still reads right.
+        EXPECT_EQ(p.en, p.key);
     }
 }
 
