@@ -16,22 +16,23 @@ constexpr std::array<std::string_view, 20> kUnitSuffixes = {
     "ff", "gg", "hh", "ii", "jj", "kk", "ll", "mm", "nn", "oo",
 };
 
-// The whole-number format of a magnitude; the sign is the caller's.
-std::string FormatMagnitude(uint64_t magnitude, int32_t minLen)
+// The whole-number format of a magnitude, after the sign (if any) already in `text`.
+std::string FormatMagnitude(std::string text, uint64_t magnitude, int32_t minLen)
 {
     std::array<char, 24> buffer{};
     const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), magnitude).ptr;
     const std::string_view digits(buffer.data(), static_cast<size_t>(end - buffer.data()));
     const auto length = static_cast<int32_t>(digits.size());
     if (length <= minLen) {
-        return std::string(digits);
+        text += digits;
+        return text;
     }
     const auto unit = std::min<size_t>(static_cast<size_t>((length - 1) / minLen), kUnitSuffixes.size() - 1);
     int32_t head = length % minLen;
     if (head == 0) {
         head = minLen;
     }
-    std::string text(digits.substr(0, static_cast<size_t>(head)));
+    text += digits.substr(0, static_cast<size_t>(head));
     text += '.';
     text += digits[static_cast<size_t>(head)];
     text += kUnitSuffixes[unit];
@@ -43,9 +44,9 @@ std::string FormatWhole(int64_t number, int32_t minLen)
     minLen = std::max(minLen, 1);
     if (number < 0) {
         // Unsigned negation also covers INT64_MIN.
-        return "-" + FormatMagnitude(0 - static_cast<uint64_t>(number), minLen);
+        return FormatMagnitude("-", 0 - static_cast<uint64_t>(number), minLen);
     }
-    return FormatMagnitude(static_cast<uint64_t>(number), minLen);
+    return FormatMagnitude("", static_cast<uint64_t>(number), minLen);
 }
 
 // printf's %g with the given precision, in the "C" form, with the exponent written as "E-05".
@@ -106,7 +107,9 @@ std::string MathEx::FormatFraction(double number, int32_t minLen, int significan
         return "0";
     }
     if (number < 0) {
-        return "-" + FormatFraction(-number, minLen, significantDigits);
+        std::string text = FormatFraction(-number, minLen, significantDigits);
+        text.insert(text.begin(), '-');
+        return text;
     }
     // The threshold is computed in single precision, as the amounts on screen always were.
     const auto threshold = static_cast<double>(std::pow(10.0f, static_cast<float>(minLen)));
