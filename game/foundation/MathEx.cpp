@@ -53,10 +53,10 @@ std::string FormatWhole(int64_t number, int32_t minLen)
 std::string GeneralForm(double number, int significantDigits)
 {
     std::array<char, 64> buffer{};
+    char* const first = buffer.data();
     const auto end =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), number, std::chars_format::general, significantDigits)
-            .ptr;
-    std::string text(buffer.data(), static_cast<size_t>(end - buffer.data()));
+        std::to_chars(first, first + buffer.size(), number, std::chars_format::general, significantDigits).ptr;
+    std::string text(first, static_cast<size_t>(end - first));
     for (char& c : text) {
         if (c == 'e') {
             c = 'E';

@@ -112,9 +112,12 @@ const std::array<std::string_view, 512> RandomName::LAST_NAMES = {
 
 std::string RandomName::Generate()
 {
-    std::string name(FIRST_NAMES[static_cast<size_t>(GameRandom::RangeInt(0, static_cast<int32_t>(FIRST_NAMES.size())))]);
+    const auto pick = [](const auto& list) {
+        return list[static_cast<size_t>(GameRandom::RangeInt(0, static_cast<int32_t>(list.size())))];
+    };
+    std::string name(pick(FIRST_NAMES));
     name += ' ';
-    name += LAST_NAMES[static_cast<size_t>(GameRandom::RangeInt(0, static_cast<int32_t>(LAST_NAMES.size())))];
+    name += pick(LAST_NAMES);
     return name;
 }
 

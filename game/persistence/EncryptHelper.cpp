@@ -102,7 +102,10 @@ private:
     static bool Init(EVP_CIPHER_CTX* context, int encrypt, const uint8_t* key, const uint8_t* iv)
     {
         const EVP_CIPHER* cipher = key ? Aes256Cbc() : nullptr;
-        return context && (key == nullptr || cipher) && EVP_CipherInit_ex2(context, cipher, key, iv, encrypt, nullptr) == 1 &&
+        if (!context || (key != nullptr && !cipher)) {
+            return false;
+        }
+        return EVP_CipherInit_ex2(context, cipher, key, iv, encrypt, nullptr) == 1 &&
                EVP_CIPHER_CTX_set_padding(context, 0) == 1;
     }
 
@@ -152,8 +155,10 @@ std::string EncryptHelper::GetHash(std::string_view key)
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int size = 0;
     EVP_MD_CTX* context = Contexts().Digest();
-    if (!context || !Md5() || EVP_DigestInit_ex2(context, Md5(), nullptr) != 1 ||
-        EVP_DigestUpdate(context, key.data(), key.size()) != 1 || EVP_DigestFinal_ex(context, digest.data(), &size) != 1) {
+    const bool hashed = context && Md5() && EVP_DigestInit_ex2(context, Md5(), nullptr) == 1 &&
+                        EVP_DigestUpdate(context, key.data(), key.size()) == 1 &&
+                        EVP_DigestFinal_ex(context, digest.data(), &size) == 1;
+    if (!hashed) {
         throw std::runtime_error("MD5 is not available");
     }
     static constexpr char kDigits[] = "0123456789abcdef";

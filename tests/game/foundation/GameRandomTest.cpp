@@ -45,8 +45,8 @@ TEST(GameRandomTest, FullWidthRangesStayInBounds)
     constexpr auto hi = std::numeric_limits<int64_t>::max();
     for (int i = 0; i < 100; ++i) {
         EXPECT_LT(GameRandom::RangeLong(lo, hi), hi);
-        const int32_t n = GameRandom::RangeInt(std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max());
-        EXPECT_LT(n, std::numeric_limits<int32_t>::max());
+        constexpr auto top = std::numeric_limits<int32_t>::max();
+        EXPECT_LT(GameRandom::RangeInt(std::numeric_limits<int32_t>::min(), top), top);
     }
 }
 

@@ -138,7 +138,8 @@ TEST(MathExtTest, ClampVector3PerComponent)
 
 TEST(MathExtTest, IntToBitConverterRoundTrips)
 {
-    for (const int32_t n : {0, 1, -1, -123456, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()}) {
+    using Limits = std::numeric_limits<int32_t>;
+    for (const int32_t n : {0, 1, -1, -123456, Limits::min(), Limits::max()}) {
         EXPECT_EQ(MathExt::IntToBitConverter(n), n);
     }
 }
