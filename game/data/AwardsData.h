@@ -34,7 +34,7 @@ public:
     // Sum of the weights (computed once, at load).
     float TotalProbability() const { return _totalProbability; }
     // A weighted draw; the first row when the roll lands on the total or all weights are 0.
-    const AwardsProperty* GetRandomProperty(const UniformFloat& draw) const;
+    const AwardsProperty* GetRandomProperty(const UniformFloat& draw = GameDraw()) const;
     // The row a roll r in [0, TotalProbability] selects.
     const AwardsProperty* GetPropertyForRoll(float r) const;
 

@@ -37,7 +37,7 @@ public:
 
     // Seconds into the car's earning display cycle. The first read of an unset phase draws it
     // uniformly from [0, GameConfig.EarnInterval] and keeps it.
-    float Count(const Vornhal::UniformFloat& draw);
+    float Count(const Vornhal::UniformFloat& draw = Vornhal::GameDraw());
     void SetCount(float value) { _count = value; }
     bool HasCount() const { return !(_count < -1); }
 
@@ -53,13 +53,13 @@ public:
 
     // The stored record {"index","placeType","id","effective","Count","PlaceType"}, in this order.
     // Writing reads Count, so an unset phase is drawn here.
-    nlohmann::ordered_json ToJson(const Vornhal::UniformFloat& draw);
+    nlohmann::ordered_json ToJson(const Vornhal::UniformFloat& draw = Vornhal::GameDraw());
     // Sets the members present (PlaceType, read last, wins over placeType); the others keep their
     // initial values, so a record without Count has an unset phase. Wrong types go to `errors`.
     static CarData FromJson(const nlohmann::json& record, std::vector<std::string>& errors);
 
     // The board as stored under "Cars": {"<place index>": record, …}.
-    static std::string SaveBoard(std::map<int, CarData>& cars, const Vornhal::UniformFloat& draw);
+    static std::string SaveBoard(std::map<int, CarData>& cars, const Vornhal::UniformFloat& draw = Vornhal::GameDraw());
     // Reads that text; a broken text gives an empty board, a broken entry is skipped; both reported.
     static std::map<int, CarData> LoadBoard(const std::string& text, std::vector<std::string>& errors);
 

@@ -21,7 +21,7 @@ public:
     const std::vector<LotteryProperty>& LotteryProperties() const { return _LotteryProperties; }
     float TotalProbability() const { return _totalProbability; }
     // A weighted draw; the first row when the roll lands on the total or all weights are 0.
-    const LotteryProperty* GetRandomProperty(const UniformFloat& draw) const;
+    const LotteryProperty* GetRandomProperty(const UniformFloat& draw = GameDraw()) const;
     // The row a roll r in [0, TotalProbability] selects.
     const LotteryProperty* GetPropertyForRoll(float r) const;
 

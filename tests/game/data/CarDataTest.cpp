@@ -47,14 +47,13 @@ TEST_F(CarDataTest, FirstReadOfTheUnsetPhaseDrawsFromZeroToEarnIntervalAndKeepsI
     EXPECT_FLOAT_EQ(car.Count(Fixed(0.5f)), 2.25f);
     EXPECT_EQ(draws, 1);
 
-    std::mt19937 engine(7);
-    UniformFloat random = UniformFrom(engine);
+    GameRandom::Seed(7);
     for (int i = 0; i < 200; ++i) {
         CarData fresh;
-        float phase = fresh.Count(random);
+        float phase = fresh.Count();  // the game's random source
         ASSERT_GE(phase, 0.0f);
         ASSERT_LE(phase, 3.0f);
-        ASSERT_EQ(fresh.Count(random), phase);
+        ASSERT_EQ(fresh.Count(), phase);
     }
 }
 

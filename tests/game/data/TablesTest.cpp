@@ -148,10 +148,15 @@ TYPED_TEST(WeightedDraw, RollsPickTheFirstRowAboveAndFallBackToTheFirstRow)
     EXPECT_EQ(askedLo, 0.0f);
     EXPECT_EQ(askedHi, 4.0f);
 
-    std::mt19937 engine(11);
-    UniformFloat random = UniformFrom(engine);
-    for (int i = 0; i < 500; ++i)
-        ASSERT_NE(table.GetRandomProperty(random)->id, 2) << "a weight-0 row was drawn";
+    GameRandom::Seed(11);
+    int third = 0;
+    for (int i = 0; i < 1000; ++i) {
+        int id = table.GetRandomProperty()->id;
+        ASSERT_NE(id, 2) << "a weight-0 row was drawn";
+        third += id == 3;
+    }
+    EXPECT_GT(third, 650);  // weight 3 of 4
+    EXPECT_LT(third, 850);
 }
 
 TYPED_TEST(WeightedDraw, AllZeroWeightsGiveTheFirstRowAndAnEmptyTableNone)
