@@ -15,6 +15,18 @@ void LogDataErrors(const std::vector<std::string>& errors)
         spdlog::warn("data: {}", e);
 }
 
+std::string Concat(std::initializer_list<std::string_view> parts)
+{
+    std::size_t size = 0;
+    for (auto part : parts)
+        size += part.size();
+    std::string text;
+    text.reserve(size);
+    for (auto part : parts)
+        text.append(part);
+    return text;
+}
+
 FieldReader::FieldReader(const json& object, std::string context, std::vector<std::string>& errors)
     : mObject(object), mContext(std::move(context)), mErrors(errors)
 {

@@ -5,6 +5,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <initializer_list>
+#include <string_view>
 #include <string>
 #include <vector>
 
@@ -57,27 +59,30 @@ private:
 // Logs data errors of a table made from code (one warning line each).
 void LogDataErrors(const std::vector<std::string>& errors);
 
+// The parts joined into one text (kept out of line: g++ 12 at -O3 misreads inlined string sums).
+std::string Concat(std::initializer_list<std::string_view> parts);
+
 // The rows of a table: the array member `member` of the asset's root object, each element parsed by
 // `parse(FieldReader&, Row&)`. An element that is not an object is reported and skipped; a missing or
 // malformed array gives no rows and one error.
 template <class Row, class Parse>
-std::vector<Row> ReadRows(const nlohmann::json& root, const std::string& table, const char* member,
+std::vector<Row> ReadRows(const nlohmann::json& root, std::string_view table, const char* member,
     std::vector<std::string>& errors, Parse parse)
 {
     std::vector<Row> rows;
     if (!root.is_object()) {
-        errors.push_back(table + ": the asset is not a JSON object");
+        errors.push_back(Concat({table, ": the asset is not a JSON object"}));
         return rows;
     }
     auto it = root.find(member);
     if (it == root.end() || !it->is_array()) {
-        errors.push_back(table + ": " + member + " is missing or not an array");
+        errors.push_back(Concat({table, ": ", member, " is missing or not an array"}));
         return rows;
     }
     rows.reserve(it->size());
     std::size_t i = 0;
     for (const auto& element : *it) {
-        FieldReader reader(element, table + "." + member + "[" + std::to_string(i++) + "]", errors);
+        FieldReader reader(element, Concat({table, ".", member, "[", std::to_string(i++), "]"}), errors);
         if (!reader.IsObject()) {
             reader.Error("is not an object; row skipped");
             continue;
