@@ -10,15 +10,16 @@
 namespace soundgen::drums {
 namespace {
 
-// Noise through a filter, shaped by an attack ramp and an exponential fall (seconds).
-Signal FilteredNoise(Filter filter, double cutoff, double attack, double decay, double length, std::uint64_t seed)
+// Noise through a filter, shaped by an attack ramp and an exponential fall (seconds), scaled by gain.
+Signal FilteredNoise(Filter filter, double cutoff, double attack, double decay, double length, double gain,
+                     std::uint64_t seed)
 {
     Random random(seed);
     const Envelope shape(attack, decay, 0.0, 0.01);
     Signal out(SecondsToSamples(length));
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        out[i] = static_cast<float>(filter.Process(random.Noise(), cutoff) * shape.Value(t, length));
+        out[i] = static_cast<float>(filter.Process(random.Noise(), cutoff) * shape.Value(t, length) * gain);
     }
     TaperEnd(out, 0.01);
     return out;
@@ -44,7 +45,7 @@ Signal Kick(double velocity)
 Signal Snare(double velocity, std::uint64_t seed)
 {
     const double length = 0.28;
-    Signal out = FilteredNoise(Filter(Filter::Mode::BandPass, 0.9), 2600.0, 0.001, 0.09, length, seed);
+    Signal out = FilteredNoise(Filter(Filter::Mode::BandPass, 0.9), 2600.0, 0.001, 0.09, length, 1.0, seed);
     Oscillator body(Oscillator::Shape::Sine);
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
@@ -58,20 +59,12 @@ Signal Snare(double velocity, std::uint64_t seed)
 Signal HiHat(double velocity, bool open, std::uint64_t seed)
 {
     const double decay = open ? 0.13 : 0.022;
-    Signal out = FilteredNoise(Filter(Filter::Mode::HighPass, 0.9), 7500.0, 0.0008, decay, open ? 0.4 : 0.1, seed);
-    for (float& sample : out) {
-        sample = static_cast<float>(sample * velocity);
-    }
-    return out;
+    return FilteredNoise(Filter(Filter::Mode::HighPass, 0.9), 7500.0, 0.0008, decay, open ? 0.4 : 0.1, velocity, seed);
 }
 
 Signal Shaker(double velocity, std::uint64_t seed)
 {
-    Signal out = FilteredNoise(Filter(Filter::Mode::BandPass, 1.2), 6000.0, 0.012, 0.03, 0.12, seed);
-    for (float& sample : out) {
-        sample = static_cast<float>(sample * velocity * 1.5);
-    }
-    return out;
+    return FilteredNoise(Filter(Filter::Mode::BandPass, 1.2), 6000.0, 0.012, 0.03, 0.12, velocity * 1.5, seed);
 }
 
 }  // namespace soundgen::drums

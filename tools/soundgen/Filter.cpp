@@ -25,7 +25,8 @@ float Filter::Process(float input, double cutoff)
     case Mode::LowPass:
         return static_cast<float>(v2);
     case Mode::BandPass:
-        return static_cast<float>(v1);
+        // Scaled to unity gain at the centre, so the resonance only sets the width.
+        return static_cast<float>(mDamping * v1);
     case Mode::HighPass:
         return static_cast<float>(input - mDamping * v1 - v2);
     }

@@ -8,7 +8,7 @@ class Filter {
 public:
     enum class Mode { LowPass, BandPass, HighPass };
 
-    // resonance is Q; 0.707 is flat.
+    // resonance is Q; 0.707 is flat. The band-pass passes its centre at unity gain.
     explicit Filter(Mode mode, double resonance = 0.707);
 
     // Filters one sample with the given cutoff in hertz.

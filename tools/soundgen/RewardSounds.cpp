@@ -18,12 +18,11 @@ namespace {
 // A struck chime with harmonic overtones (modulator an octave up), for bright, friendly notes.
 Signal Chime(double hz, double ring)
 {
-    FmPatch patch;
-    patch.modulatorRatio = 2.0;
-    patch.indexStart = 1.6;
-    patch.indexEnd = 0.15;
-    patch.indexDecay = 0.07;
-    patch.amplitude = Envelope(0.002, ring, 0.0, 0.08);
+    const FmPatch patch{.modulatorRatio = 2.0,
+                        .indexStart = 1.6,
+                        .indexEnd = 0.15,
+                        .indexDecay = 0.07,
+                        .amplitude = Envelope(0.002, ring, 0.0, 0.08)};
     return FmVoice(patch).Render(hz, ring * 1.5, 1.0);
 }
 
@@ -108,9 +107,9 @@ Signal Coin()
 
 Signal Diamond()
 {
-    // Glassy bells climbing E6 B6 E7 G#7, then high sparkles scattered over the ringing.
+    // Glassy bells climbing B5 E6 B6 E7, then high sparkles scattered over the ringing.
     Signal sound;
-    const char* notes[] = {"E6", "B6", "E7", "G#7"};
+    const char* notes[] = {"B5", "E6", "B6", "E7"};
     for (int k = 0; k < 4; ++k) {
         Signal bell = instruments::Bell(MidiToHz(Score::Pitch(notes[k])), 0.7 - 0.1 * k, 1.0);
         Put(sound, bell, 0.055 * k, k == 0 ? 0.5f : 0.38f);
@@ -128,6 +127,12 @@ Signal Diamond()
         TaperEnd(sparkle, 0.01);
         // Sparkles thin out as the chime fades.
         Put(sound, sparkle, at, static_cast<float>(0.12 * (1.0 - at)));
+    }
+    // Bells this high carry sidebands up to the top of hearing; rounding them off keeps it glassy
+    // rather than piercing.
+    Filter soften(Filter::Mode::LowPass, 0.707);
+    for (float& sample : sound) {
+        sample = soften.Process(sample, 9000.0);
     }
     AddRoom(sound, 0.35, 0.35);
     return sound;

@@ -57,17 +57,17 @@ std::vector<PartMix> Arrangement(const Song::Parts& parts)
     auto openHat = [](const NoteEvent& note, std::size_t index) { return drums::HiHat(note.velocity, true, 500 + index); };
     auto kick = [](const NoteEvent& note, std::size_t) { return drums::Kick(note.velocity); };
     return {
-        {&parts.lead, Pitched(Lead), 0.30f, 0.0, 0.0, 0.22f, 0.30f},
-        {&parts.harmony, Pitched(Bell), 0.10f, 0.35, 0.0, 0.40f, 0.0f},
-        {&parts.bass, Pitched(Bass), 0.42f, 0.0, 0.0, 0.0f, 0.0f},
+        {&parts.lead, Pitched(Lead), 0.23f, 0.0, 0.0, 0.22f, 0.30f},
+        {&parts.harmony, Pitched(Bell), 0.13f, 0.35, 0.0, 0.40f, 0.0f},
+        {&parts.bass, Pitched(Bass), 0.46f, 0.0, 0.0, 0.0f, 0.0f},
         {&parts.stabs, Pitched(ElectricPiano), 0.13f, 0.0, 0.35, 0.30f, 0.0f},
         {&parts.pad, pad, 0.06f, 0.0, 0.6, 0.45f, 0.0f},
         {&parts.marimba, Pitched(Marimba), 0.15f, -0.4, 0.1, 0.35f, 0.0f},
-        {&parts.kick, kick, 0.60f, 0.0, 0.0, 0.0f, 0.0f},
-        {&parts.snare, Hit(drums::Snare, 100), 0.20f, 0.08, 0.0, 0.25f, 0.0f},
-        {&parts.hat, closedHat, 0.08f, 0.35, 0.0, 0.05f, 0.0f},
-        {&parts.openHat, openHat, 0.06f, 0.35, 0.0, 0.10f, 0.0f},
-        {&parts.shaker, Hit(drums::Shaker, 900), 0.05f, -0.35, 0.0, 0.05f, 0.0f},
+        {&parts.kick, kick, 0.50f, 0.0, 0.0, 0.0f, 0.0f},
+        {&parts.snare, Hit(drums::Snare, 100), 0.50f, 0.08, 0.0, 0.25f, 0.0f},
+        {&parts.hat, closedHat, 0.14f, 0.35, 0.0, 0.05f, 0.0f},
+        {&parts.openHat, openHat, 0.09f, 0.35, 0.0, 0.10f, 0.0f},
+        {&parts.shaker, Hit(drums::Shaker, 900), 0.07f, -0.35, 0.0, 0.05f, 0.0f},
     };
 }
 

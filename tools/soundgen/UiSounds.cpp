@@ -99,35 +99,38 @@ Signal Speedup()
 
 Signal Lucky()
 {
-    // Ratchet ticks whose gap shrinks from 110 ms to 50 ms as the wheel gets going.
+    // Ratchet ticks whose gap shrinks from 105 ms to 45 ms as the wheel gets going, over the soft
+    // whirr of the spinning strip.
     const double length = 1.45;
     Signal sound(SecondsToSamples(length));
     Random random(5005);
-    Filter whirrBand(Filter::Mode::BandPass, 0.8);
+    Filter whirrBand(Filter::Mode::BandPass, 2.5);
     for (std::size_t i = 0; i < sound.size(); ++i) {
         const double t = static_cast<double>(i) / kSampleRate;
-        const double swell = std::min(1.0, t / 0.25) * std::min(1.0, (length - t) / 0.4);
-        sound[i] = static_cast<float>(0.18 * swell * whirrBand.Process(random.Noise(), 700.0 + 500.0 * t / length));
+        const double swell = std::min(1.0, t / 0.3) * std::min(1.0, (length - t) / 0.4);
+        sound[i] = static_cast<float>(0.3 * swell * whirrBand.Process(random.Noise(), 500.0 + 400.0 * t / length));
     }
     double at = 0.0;
-    for (int k = 0; at < length - 0.12; ++k) {
-        // Two pins in turn, a little apart in pitch, like a real pointer passing a peg.
-        const double hz = k % 2 == 0 ? 2600.0 : 2350.0;
-        Signal tick(SecondsToSamples(0.03));
-        Filter ring(Filter::Mode::BandPass, 9.0);
-        Oscillator body(Oscillator::Shape::Sine);
+    for (int k = 0; at < length - 0.1; ++k) {
+        // Two pegs in turn, a little apart in pitch, like a real pointer flicking past them.
+        const double hz = k % 2 == 0 ? 1900.0 : 1750.0;
+        Signal tick(SecondsToSamples(0.035));
+        Oscillator low(Oscillator::Shape::Sine);
+        Oscillator high(Oscillator::Shape::Sine);
+        Filter snap(Filter::Mode::HighPass, 0.7);
         for (std::size_t i = 0; i < tick.size(); ++i) {
             const double t = static_cast<double>(i) / kSampleRate;
-            const double burst = t < 0.0015 ? random.Noise() : 0.0;
-            const double knock = body.Next(hz * 0.5) * std::min(1.0, t / 0.0005) * std::exp(-t / 0.004);
-            tick[i] = static_cast<float>(2.5 * ring.Process(static_cast<float>(burst), hz) + 0.5 * knock);
+            const double onset = std::min(1.0, t / 0.0006);
+            // The plastic pointer: a knock with a brighter overtone and a grain of noise at the snap.
+            const double knock = low.Next(hz) * std::exp(-t / 0.007) + 0.3 * high.Next(hz * 1.93) * std::exp(-t / 0.004);
+            const double grain = t < 0.002 ? snap.Process(random.Noise(), 3000.0) * (1.0 - t / 0.002) : 0.0;
+            tick[i] = static_cast<float>(onset * (0.6 * knock + 0.3 * grain));
         }
         TaperEnd(tick, 0.01);
         const double fade = std::min(1.0, (length - at) / 0.35);
         MixInto(sound, tick, SecondsToSamples(at), static_cast<float>(fade * (0.85 + 0.15 * random.Uniform())));
-        at += 0.05 + 0.06 * std::exp(-at / 0.35);
+        at += 0.045 + 0.06 * std::exp(-at / 0.3);
     }
-    sound.resize(SecondsToSamples(length));
     return sound;
 }
 
