@@ -12,7 +12,7 @@ namespace {
 constexpr double kFadeIn = 0.003;
 constexpr double kFadeOut = 0.01;
 
-SoundSpec Effect(std::string name, Signal (*design)())
+SoundRecipe Effect(std::string name, Signal (*design)())
 {
     return {std::move(name), [design] {
                 Channels channels{design()};
@@ -32,9 +32,9 @@ Channels Music()
 
 }  // namespace
 
-const std::vector<SoundSpec>& SoundCatalog::All()
+const std::vector<SoundRecipe>& SoundCatalog::All()
 {
-    static const std::vector<SoundSpec> sounds = {
+    static const std::vector<SoundRecipe> sounds = {
         {"bgm", Music},
         Effect("001", effects::Merge),
         Effect("002", effects::Mission),
@@ -48,9 +48,9 @@ const std::vector<SoundSpec>& SoundCatalog::All()
     return sounds;
 }
 
-const SoundSpec* SoundCatalog::Find(const std::string& name)
+const SoundRecipe* SoundCatalog::Find(const std::string& name)
 {
-    for (const SoundSpec& sound : All()) {
+    for (const SoundRecipe& sound : All()) {
         if (sound.name == name) {
             return &sound;
         }

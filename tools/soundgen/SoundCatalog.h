@@ -9,7 +9,7 @@
 namespace soundgen {
 
 // One sound the game loads from "Audio/": its file name without ".wav" and how to make it.
-struct SoundSpec {
+struct SoundRecipe {
     std::string name;
     std::function<Channels()> render;  // finished: faded where needed and normalised
 };
@@ -21,10 +21,10 @@ public:
     static constexpr double kTargetRmsDb = -20.0;
     static constexpr double kCeilingDb = -1.5;
 
-    static const std::vector<SoundSpec>& All();
+    static const std::vector<SoundRecipe>& All();
 
     // The sound of that name, or nullptr.
-    static const SoundSpec* Find(const std::string& name);
+    static const SoundRecipe* Find(const std::string& name);
 };
 
 }  // namespace soundgen

@@ -26,7 +26,7 @@ int main(int argc, char** argv)
     using soundgen::SoundCatalog;
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 1 && args[0] == "--list") {
-        for (const soundgen::SoundSpec& sound : SoundCatalog::All()) {
+        for (const soundgen::SoundRecipe& sound : SoundCatalog::All()) {
             std::printf("%s\n", sound.name.c_str());
         }
         return 0;
@@ -34,9 +34,9 @@ int main(int argc, char** argv)
     if (args.empty() || args[0].starts_with("-")) {
         return Usage();
     }
-    std::vector<const soundgen::SoundSpec*> chosen;
+    std::vector<const soundgen::SoundRecipe*> chosen;
     for (std::size_t i = 1; i < args.size(); ++i) {
-        const soundgen::SoundSpec* sound = SoundCatalog::Find(args[i]);
+        const soundgen::SoundRecipe* sound = SoundCatalog::Find(args[i]);
         if (sound == nullptr) {
             std::fprintf(stderr, "parkfuse_soundgen: no sound named '%s' (see --list)\n", args[i].c_str());
             return 2;
@@ -44,14 +44,14 @@ int main(int argc, char** argv)
         chosen.push_back(sound);
     }
     if (chosen.empty()) {
-        for (const soundgen::SoundSpec& sound : SoundCatalog::All()) {
+        for (const soundgen::SoundRecipe& sound : SoundCatalog::All()) {
             chosen.push_back(&sound);
         }
     }
     try {
         const std::filesystem::path folder(args[0]);
         std::filesystem::create_directories(folder);
-        for (const soundgen::SoundSpec* sound : chosen) {
+        for (const soundgen::SoundRecipe* sound : chosen) {
             const soundgen::Channels channels = sound->render();
             soundgen::WavFile::Write(folder / (sound->name + ".wav"), channels);
             const soundgen::Levels levels = soundgen::Loudness::Measure(channels);
