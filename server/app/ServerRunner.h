@@ -1,0 +1,22 @@
+#pragma once
+
+#include "server/app/ServerOptions.h"
+
+#include <memory>
+
+namespace parkfuse::server {
+
+class Database;
+struct Seed;
+
+// Runs the service until SIGTERM or SIGINT, then shuts down cleanly.
+class ServerRunner {
+public:
+    // Returns the process exit code.
+    static int Run(const ServerOptions& options);
+
+    // Opens the database (making its folder) and applies the seed if it never was.
+    static std::unique_ptr<Database> OpenSeeded(const ServerOptions& options, const Seed& seed);
+};
+
+} // namespace parkfuse::server
