@@ -12,7 +12,10 @@ void AccountApi::AddRoutes(ApiRouter& router)
 {
     using Access = ApiRouter::Access;
     router.Add("/api/extApi/time", {Access::Public, false, ApiRouter::Bind(this, &AccountApi::Time)});
-    router.Add("/api/extApi/sign/register", {Access::Public, true, ApiRouter::Bind(this, &AccountApi::Register)});
+    // Not guarded against replays: the query of a registration carries nothing of the device,
+    // so two installs registering in the same second send the same signed query, and a
+    // repeated registration only makes another empty account.
+    router.Add("/api/extApi/sign/register", {Access::Public, false, ApiRouter::Bind(this, &AccountApi::Register)});
     router.Add("/api/extApi/sign/user/login", {Access::UserEvenBlocked, false, ApiRouter::Bind(this, &AccountApi::Login)});
     router.Add("/api/extApi/h5/userInfo", {Access::User, false, ApiRouter::Bind(this, &AccountApi::UserInfo)});
     router.Add("/api/extApi/h5/invite", {Access::User, true, ApiRouter::Bind(this, &AccountApi::Invite)});

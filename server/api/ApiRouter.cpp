@@ -109,10 +109,7 @@ ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query)
     if (!timestamp || *timestamp < now - kTimestampWindow || *timestamp > now + kTimestampWindow) {
         throw ApiFailure(ApiCode::StaleTimestamp, "timestamp out of range");
     }
-    if (route.changesState && !mReplays.Admit(*sign, *timestamp, now)) {
-        throw ApiFailure(ApiCode::Replayed, "request already served");
-    }
-
+    const std::string signature(*sign);
     ApiRequest request(std::move(params), *app, now);
     if (route.access != Access::Public) {
         const auto userId = request.Find("userId");
@@ -124,6 +121,9 @@ ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query)
             throw ApiFailure(ApiCode::Blacklisted, "account blocked");
         }
         request.SetUser(std::move(*account));
+    }
+    if (route.changesState && !mReplays.Admit(signature, *timestamp, now)) {
+        throw ApiFailure(ApiCode::Replayed, "request already served");
     }
     return ApiReply::Success(route.handler(request));
 }
