@@ -38,7 +38,6 @@ int CommandLine::Main(int argc, char** argv)
 
     CLI::App* admin = app.add_subcommand("admin", "operate on the database");
     admin->require_subcommand(1);
-    AddStorageOptions(*admin, options);
     std::string name;
     std::string value;
     CLI::App* seed = admin->add_subcommand("seed", "apply the seed file again");
@@ -51,6 +50,9 @@ int CommandLine::Main(int argc, char** argv)
     CLI::App* unblock = admin->add_subcommand("unblock", "take an account off the black list");
     block->add_option("USERID", name)->required();
     unblock->add_option("USERID", name)->required();
+    for (CLI::App* command : {seed, accounts, settings, set, block, unblock}) {
+        AddStorageOptions(*command, options);
+    }
 
     try {
         app.parse(argc, argv);

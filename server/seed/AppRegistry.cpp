@@ -17,7 +17,13 @@ std::optional<std::string> AppRegistry::OverrideSecrets(std::string_view overrid
     std::vector<AppInfo> apps = mApps;
     while (!overrides.empty()) {
         const size_t comma = overrides.find(',');
-        const std::string_view entry = overrides.substr(0, comma);
+        std::string_view entry = overrides.substr(0, comma);
+        while (!entry.empty() && entry.front() == ' ') {
+            entry.remove_prefix(1);
+        }
+        while (!entry.empty() && entry.back() == ' ') {
+            entry.remove_suffix(1);
+        }
         overrides = comma == std::string_view::npos ? std::string_view() : overrides.substr(comma + 1);
         if (entry.empty()) {
             continue;
