@@ -1,10 +1,10 @@
 #include "server/app/CommandLine.h"
 
 #include "server/app/AdminCommand.h"
+#include "server/app/ServerLog.h"
 #include "server/app/ServerRunner.h"
 
 #include <CLI/CLI.hpp>
-#include <spdlog/sinks/stdout_sinks.h>
 #include <spdlog/spdlog.h>
 
 #include <iostream>
@@ -60,33 +60,39 @@ int CommandLine::Main(int argc, char** argv)
         return app.exit(error);
     }
 
+    if (!admin->parsed()) {
+        // Before the log's thread starts, so that it never takes a SIGTERM meant for the wait.
+        ServerRunner::BlockSignals();
+    }
     // Logs go to standard error; standard output carries the ready line and admin reports.
-    spdlog::set_default_logger(spdlog::stderr_logger_mt("parkfuse-server"));
-    spdlog::set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
-    spdlog::set_level(spdlog::level::from_str(options.logLevel));
-
-    if (admin->parsed()) {
-        AdminCommand command(options, std::cout, std::cerr);
-        if (seed->parsed()) {
-            return command.Seed();
+    ServerLog::Install(options.logLevel);
+    auto run = [&] {
+        if (admin->parsed()) {
+            AdminCommand command(options, std::cout, std::cerr);
+            if (seed->parsed()) {
+                return command.Seed();
+            }
+            if (accounts->parsed()) {
+                return command.Accounts();
+            }
+            if (settings->parsed()) {
+                return command.Settings();
+            }
+            if (set->parsed()) {
+                return command.Set(name, value);
+            }
+            return command.Block(name, block->parsed());
         }
-        if (accounts->parsed()) {
-            return command.Accounts();
+        try {
+            return ServerRunner::Run(options);
+        } catch (const std::exception& error) {
+            spdlog::error("{}", error.what());
+            return 1;
         }
-        if (settings->parsed()) {
-            return command.Settings();
-        }
-        if (set->parsed()) {
-            return command.Set(name, value);
-        }
-        return command.Block(name, block->parsed());
-    }
-    try {
-        return ServerRunner::Run(options);
-    } catch (const std::exception& error) {
-        spdlog::error("{}", error.what());
-        return 1;
-    }
+    };
+    const int code = run();
+    ServerLog::Shutdown();
+    return code;
 }
 
 } // namespace parkfuse::server

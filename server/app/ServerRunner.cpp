@@ -34,6 +34,17 @@ std::unique_ptr<Database> ServerRunner::OpenSeeded(const ServerOptions& options,
     return database;
 }
 
+sigset_t ServerRunner::BlockSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    return signals;
+}
+
 int ServerRunner::Run(const ServerOptions& options)
 {
     std::string host;
@@ -43,13 +54,7 @@ int ServerRunner::Run(const ServerOptions& options)
         return 2;
     }
 
-    // Signals are taken by sigwait below; every thread started from here on blocks them.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGTERM);
-    sigaddset(&signals, SIGINT);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
-    std::signal(SIGPIPE, SIG_IGN);
+    const sigset_t signals = BlockSignals();
 
     const Seed seed = Seed::Load(options.SeedPath());
     AppRegistry apps(seed.apps);
