@@ -2,6 +2,8 @@
 
 #include "server/api/ApiCode.h"
 
+#include <random>
+
 namespace parkfuse::server::test {
 namespace {
 
@@ -168,6 +170,53 @@ TEST_F(ApiRouterTest, UnknownPathsAndHealth)
     ASSERT_TRUE(posted);
     EXPECT_NE(posted->status, 200);
     EXPECT_TRUE(nlohmann::json::parse(posted->body, nullptr, false).is_object());
+}
+
+} // namespace
+} // namespace parkfuse::server::test
+
+namespace parkfuse::server::test {
+namespace {
+
+class ApiRouterGarbageTest : public ServerFixture {};
+
+// Random queries, signed and unsigned, on every path: each gets a JSON reply and the
+// server keeps serving.
+TEST_F(ApiRouterGarbageTest, RandomInputNeverBreaksTheServer)
+{
+    const std::string user = Register();
+    const std::vector<std::string> paths{"/api/extApi/time", "/api/extApi/sign/register", "/api/extApi/sign/user/login",
+        "/api/extApi/h5/userInfo", "/api/extApi/sign/user/data/change", "/api/extApi/sign/user/data/query",
+        "/api/extApi/h5/invite", "/api/extApi/h5/products", "/api/extApi/h5/withdraw", "/api/extApi/h5/countries",
+        "/api/extApi/new/switchAds", "/api/extApi/new/mutualPush", "/api/extApi/new/mutualPushCount"};
+    const std::vector<std::string> keys{"dataKey", "value", "source", "type", "fromInviteCode", "productId",
+        "countryId", "phone", "email", "mp_id", "num", "userId", "timestamp", "x"};
+    std::mt19937 random(12345);
+    auto text = [&random](size_t maxLength) {
+        std::string out(random() % (maxLength + 1), ' ');
+        for (char& c : out) {
+            c = static_cast<char>(random() % 256);
+        }
+        return out;
+    };
+    for (int round = 0; round < 400; ++round) {
+        const std::string& path = paths[random() % paths.size()];
+        net::QueryParams params;
+        for (size_t i = random() % 6; i > 0; --i) {
+            params.emplace_back(keys[random() % keys.size()], text(random() % 3 == 0 ? 700 : 12));
+        }
+        if (round % 2 == 0) {
+            Envelope envelope;
+            envelope.timestampOffset = static_cast<int64_t>(random() % 5) - 2;
+            const auto reply = Get(path, params, round % 4 == 0 ? std::optional<std::string>(user) : std::nullopt, envelope);
+            EXPECT_TRUE(reply.contains("code"));
+        } else {
+            const auto reply = GetRaw(path + "?" + net::QueryText::Join(params) + text(8));
+            EXPECT_NE(reply.value("code", 0), 0);
+        }
+    }
+    EXPECT_EQ(GetRaw("/healthz").value("code", -1), 0);
+    EXPECT_GE(Balance(user, "gems"), 0);
 }
 
 } // namespace
