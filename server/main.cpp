@@ -1,7 +1,6 @@
-#include <cstdio>
+#include "server/app/CommandLine.h"
 
-int main()
+int main(int argc, char** argv)
 {
-    std::puts("parkfuse-server " PARKFUSE_VERSION);
-    return 0;
+    return parkfuse::server::CommandLine::Main(argc, argv);
 }

@@ -1,0 +1,30 @@
+#pragma once
+
+namespace parkfuse::server {
+
+// The "code" of every reply: 0 is success, anything else a refusal the client treats as a
+// failed call. Grouped by hundreds: request form, envelope, account, balance, invitation.
+enum class ApiCode : int {
+    Ok = 0,
+    NotFound = 404,
+    Internal = 500,
+    BadRequest = 1001,
+    RequestTooLarge = 1002,
+    UnknownApp = 1101,
+    BadSignature = 1102,
+    StaleTimestamp = 1103,
+    Replayed = 1104,
+    UnknownUser = 1201,
+    Blacklisted = 1202,
+    InsufficientBalance = 1301,
+    UnknownProduct = 1302,
+    UnknownCountry = 1303,
+    DrawClosed = 1304,
+    BalanceLimit = 1305,
+    InviteOwnCode = 1401,
+    InviteUnknownCode = 1402,
+    InviteAlreadyEntered = 1403,
+    UnknownPromotion = 1501,
+};
+
+} // namespace parkfuse::server

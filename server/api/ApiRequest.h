@@ -1,0 +1,46 @@
+#pragma once
+
+#include "engine/net/QueryText.h"
+#include "server/seed/AppInfo.h"
+#include "server/store/Account.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace parkfuse::server {
+
+// A request whose envelope has been checked: signed by a known application, fresh, and
+// (on user paths) from a known account. The readers refuse a missing or malformed
+// parameter by throwing ApiFailure(BadRequest).
+class ApiRequest {
+public:
+    ApiRequest(net::QueryParams params, const AppInfo& app, int64_t now)
+        : mParams(std::move(params)), mApp(app), mNow(now)
+    {
+    }
+
+    std::optional<std::string_view> Find(std::string_view key) const;
+    // A required text of at most maxLength bytes without control characters; empty only
+    // when allowEmpty.
+    std::string Text(std::string_view key, size_t maxLength, bool allowEmpty = false) const;
+    // A required decimal integer in 0..10^18.
+    int64_t Integer(std::string_view key) const;
+    // A required amount in thousandths (see Amount).
+    int64_t AmountOf(std::string_view key) const;
+
+    const AppInfo& App() const { return mApp; }
+    int64_t Now() const { return mNow; }
+    // The caller's account; present on every user path.
+    const Account& User() const { return *mAccount; }
+    void SetUser(Account account) { mAccount = std::move(account); }
+
+private:
+    net::QueryParams mParams;
+    const AppInfo& mApp;
+    int64_t mNow;
+    std::optional<Account> mAccount;
+};
+
+} // namespace parkfuse::server

@@ -1,0 +1,131 @@
+#include "server/api/ApiRouter.h"
+
+#include "engine/net/SignedQuery.h"
+#include "server/api/ApiFailure.h"
+
+#include <spdlog/spdlog.h>
+
+#include <charconv>
+#include <set>
+
+namespace parkfuse::server {
+namespace {
+
+constexpr size_t kSignLength = 40;
+
+std::optional<int64_t> ParseTimestamp(std::string_view text)
+{
+    int64_t value = 0;
+    if (text.empty() || text.size() > 19) {
+        return std::nullopt;
+    }
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size()) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+net::QueryParams ParseBounded(std::string_view query)
+{
+    if (query.size() > ApiRouter::kMaxQuery) {
+        throw ApiFailure(ApiCode::RequestTooLarge, "request too large");
+    }
+    auto params = net::QueryText::Parse(query);
+    if (!params) {
+        throw ApiFailure(ApiCode::BadRequest, "malformed query");
+    }
+    if (params->size() > ApiRouter::kMaxParams) {
+        throw ApiFailure(ApiCode::RequestTooLarge, "too many parameters");
+    }
+    std::set<std::string_view> keys;
+    for (const auto& [key, value] : *params) {
+        if (key.empty() || key.size() > ApiRouter::kMaxKey || value.size() > ApiRouter::kMaxValue) {
+            throw ApiFailure(ApiCode::RequestTooLarge, "parameter too long");
+        }
+        if (!keys.insert(key).second) {
+            throw ApiFailure(ApiCode::BadRequest, "repeated parameter: " + key);
+        }
+    }
+    return std::move(*params);
+}
+
+} // namespace
+
+ApiRouter::ApiRouter(const AppRegistry& apps, Database& database, std::function<int64_t()> clock)
+    : mApps(apps), mAccounts(database), mReplays(database, kTimestampWindow), mClock(std::move(clock))
+{
+}
+
+void ApiRouter::Add(std::string path, Route route)
+{
+    mRoutes.insert_or_assign(std::move(path), std::move(route));
+}
+
+bool ApiRouter::Knows(std::string_view path) const
+{
+    return mRoutes.find(path) != mRoutes.end();
+}
+
+ApiReply ApiRouter::Handle(std::string_view path, std::string_view query)
+{
+    const auto found = mRoutes.find(path);
+    if (found == mRoutes.end()) {
+        return ApiReply::Failure(ApiCode::NotFound, "no such path", 404);
+    }
+    try {
+        return Dispatch(found->second, query);
+    } catch (const ApiFailure& failure) {
+        return ApiReply::Failure(failure.Code(), failure.what());
+    } catch (const std::exception& error) {
+        // The message is SQLite's or the library's, never a parameter's value.
+        spdlog::error("{}: {}", path, error.what());
+        return ApiReply::Failure(ApiCode::Internal, "internal error");
+    }
+}
+
+ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query)
+{
+    net::QueryParams params = ParseBounded(query);
+    auto find = [&params](std::string_view key) -> std::optional<std::string_view> {
+        for (const auto& [name, value] : params) {
+            if (name == key) {
+                return value;
+            }
+        }
+        return std::nullopt;
+    };
+
+    const AppInfo* app = mApps.Find(find("appKey").value_or(""));
+    if (app == nullptr) {
+        throw ApiFailure(ApiCode::UnknownApp, "unknown appKey");
+    }
+    const auto sign = find(net::SignedQuery::kSignKey);
+    if (!sign || sign->size() != kSignLength || !net::SignedQuery::Verify(params, app->secret)) {
+        throw ApiFailure(ApiCode::BadSignature, "bad signature");
+    }
+    const auto timestamp = ParseTimestamp(find(net::SignedQuery::kTimestampKey).value_or(""));
+    const int64_t now = mClock();
+    if (!timestamp || *timestamp < now - kTimestampWindow || *timestamp > now + kTimestampWindow) {
+        throw ApiFailure(ApiCode::StaleTimestamp, "timestamp out of range");
+    }
+    const std::string signature(*sign);
+    ApiRequest request(std::move(params), *app, now);
+    if (route.access != Access::Public) {
+        const auto userId = request.Find("userId");
+        auto account = userId && !userId->empty() ? mAccounts.Find(*userId) : std::nullopt;
+        if (!account) {
+            throw ApiFailure(ApiCode::UnknownUser, "unknown userId");
+        }
+        if (account->blocked && route.access == Access::User) {
+            throw ApiFailure(ApiCode::Blacklisted, "account blocked");
+        }
+        request.SetUser(std::move(*account));
+    }
+    if (route.changesState && !mReplays.Admit(signature, *timestamp, now)) {
+        throw ApiFailure(ApiCode::Replayed, "request already served");
+    }
+    return ApiReply::Success(route.handler(request));
+}
+
+} // namespace parkfuse::server

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "server/api/ApiReply.h"
+#include "server/api/ApiRequest.h"
+#include "server/seed/AppRegistry.h"
+#include "server/store/AccountStore.h"
+#include "server/store/ReplayStore.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace parkfuse::server {
+
+class Database;
+
+// Checks every request's envelope before its handler runs: size bounds, a known
+// application, the signature, a time stamp within the window, no replay of a
+// state-changing request, and a known account that is not black-listed on user paths.
+class ApiRouter {
+public:
+    enum class Access {
+        Public,          // any signed request
+        User,            // a known account that is not black-listed
+        UserEvenBlocked, // a known account; the handler reports the black list itself
+    };
+    // Returns the reply's "data"; refuses by throwing ApiFailure.
+    using Handler = std::function<nlohmann::json(const ApiRequest&)>;
+    struct Route {
+        Access access = Access::User;
+        bool changesState = false; // refused when its signed query was seen before
+        Handler handler;
+    };
+
+    static constexpr int64_t kTimestampWindow = 300; // seconds either side of the clock
+    static constexpr size_t kMaxQuery = 2048;
+    static constexpr size_t kMaxParams = 24;
+    static constexpr size_t kMaxKey = 32;
+    static constexpr size_t kMaxValue = 512;
+
+    ApiRouter(const AppRegistry& apps, Database& database, std::function<int64_t()> clock);
+
+    // A handler that calls a member function of a handler object.
+    template <class T>
+    static Handler Bind(T* object, nlohmann::json (T::*method)(const ApiRequest&))
+    {
+        return [object, method](const ApiRequest& request) { return (object->*method)(request); };
+    }
+
+    void Add(std::string path, Route route);
+    bool Knows(std::string_view path) const;
+    // The reply to a GET of path with the raw (still escaped) query text. Never throws.
+    ApiReply Handle(std::string_view path, std::string_view query);
+
+private:
+    ApiReply Dispatch(const Route& route, std::string_view query);
+
+    const AppRegistry& mApps;
+    AccountStore mAccounts;
+    ReplayStore mReplays;
+    std::function<int64_t()> mClock;
+    std::map<std::string, Route, std::less<>> mRoutes;
+};
+
+} // namespace parkfuse::server

@@ -1,0 +1,40 @@
+#include "server/api/ApiService.h"
+
+#include "server/db/Database.h"
+
+#include <chrono>
+
+namespace parkfuse::server {
+
+ApiService::ApiService(Database& database, AppRegistry apps, std::function<int64_t()> clock)
+    : mDatabase(database),
+      mApps(std::move(apps)),
+      mRouter(mApps, database, clock ? std::move(clock) : std::function<int64_t()>(&ApiService::SystemNow)),
+      mAccountApi(database),
+      mBalanceApi(database),
+      mCatalogueApi(database)
+{
+    mAccountApi.AddRoutes(mRouter);
+    mBalanceApi.AddRoutes(mRouter);
+    mCatalogueApi.AddRoutes(mRouter);
+}
+
+bool ApiService::Healthy()
+{
+    try {
+        auto connection = mDatabase.Acquire();
+        auto row = connection->Prepare("SELECT 1");
+        return row.Step();
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+int64_t ApiService::SystemNow()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(
+        std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+} // namespace parkfuse::server

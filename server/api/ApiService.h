@@ -1,0 +1,39 @@
+#pragma once
+
+#include "server/api/AccountApi.h"
+#include "server/api/ApiRouter.h"
+#include "server/api/BalanceApi.h"
+#include "server/api/CatalogueApi.h"
+#include "server/seed/AppRegistry.h"
+
+#include <functional>
+
+namespace parkfuse::server {
+
+class Database;
+
+// The backend's request handling without the network: every path wired to its handler.
+class ApiService {
+public:
+    // clock gives Unix seconds; the system clock when empty.
+    ApiService(Database& database, AppRegistry apps, std::function<int64_t()> clock = {});
+    ApiService(const ApiService&) = delete;
+    ApiService& operator=(const ApiService&) = delete;
+
+    // Never throws; see ApiRouter::Handle.
+    ApiReply Handle(std::string_view path, std::string_view query) { return mRouter.Handle(path, query); }
+    // True while the database answers.
+    bool Healthy();
+
+    static int64_t SystemNow();
+
+private:
+    Database& mDatabase;
+    AppRegistry mApps;
+    ApiRouter mRouter;
+    AccountApi mAccountApi;
+    BalanceApi mBalanceApi;
+    CatalogueApi mCatalogueApi;
+};
+
+} // namespace parkfuse::server

@@ -1,0 +1,98 @@
+#include "server/app/AdminCommand.h"
+
+#include "server/app/ServerRunner.h"
+#include "server/db/Database.h"
+#include "server/seed/Seed.h"
+#include "server/store/AccountStore.h"
+#include "server/store/Amount.h"
+#include "server/store/BalanceStore.h"
+#include "server/store/SettingsStore.h"
+#include "server/store/WithdrawalStore.h"
+
+#include <functional>
+#include <ostream>
+
+namespace parkfuse::server {
+namespace {
+
+// Runs an admin action on the seeded database; a bad seed or database is reported, not thrown.
+int WithDatabase(const ServerOptions& options, std::ostream& err, const std::function<int(Database&)>& action)
+{
+    try {
+        const auto seed = Seed::Load(options.SeedPath());
+        auto database = ServerRunner::OpenSeeded(options, seed);
+        return action(*database);
+    } catch (const std::exception& error) {
+        err << "error: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+} // namespace
+
+int AdminCommand::Seed()
+{
+    return WithDatabase(mOptions, mErr, [this](Database& database) {
+        const auto seed = Seed::Load(mOptions.SeedPath());
+        seed.ApplyTo(database);
+        mOut << "seeded " << database.Path() << " from " << mOptions.SeedPath() << ": "
+             << seed.catalogue.products.size() << " products, " << seed.catalogue.countries.size()
+             << " countries, " << seed.catalogue.adAccounts.size() << " ad accounts, "
+             << seed.catalogue.promotions.size() << " promotions\n";
+        return 0;
+    });
+}
+
+int AdminCommand::Accounts()
+{
+    return WithDatabase(mOptions, mErr, [this](Database& database) {
+        BalanceStore balances(database);
+        WithdrawalStore withdrawals(database);
+        const auto accounts = AccountStore(database).List();
+        for (const auto& account : accounts) {
+            mOut << account.userId << " app=" << account.appKey << " invite=" << account.inviteCode
+                 << " from=" << (account.fromInviteCode.empty() ? "-" : account.fromInviteCode)
+                 << " invited=" << account.inviteAmount << " pending=" << withdrawals.CountPending(account.userId)
+                 << (account.blocked ? " BLOCKED" : "");
+            for (const auto& balance : balances.List(account.userId)) {
+                mOut << ' ' << balance.currency << '=' << Amount::ToText(balance.amount);
+            }
+            mOut << '\n';
+        }
+        mOut << accounts.size() << " accounts\n";
+        return 0;
+    });
+}
+
+int AdminCommand::Settings()
+{
+    return WithDatabase(mOptions, mErr, [this](Database& database) {
+        for (const auto& [name, value] : SettingsStore(database).Load().Entries()) {
+            mOut << name << '=' << value << '\n';
+        }
+        return 0;
+    });
+}
+
+int AdminCommand::Set(const std::string& name, const std::string& value)
+{
+    return WithDatabase(mOptions, mErr, [&](Database& database) {
+        if (auto error = SettingsStore(database).Set(name, value)) {
+            mErr << "error: " << *error << '\n';
+            return 1;
+        }
+        mOut << name << '=' << value << '\n';
+        return 0;
+    });
+}
+
+int AdminCommand::Block(const std::string& userId, bool blocked)
+{
+    return WithDatabase(mOptions, mErr, [&](Database& database) {
+        AccountStore(database).SetBlocked(userId, blocked);
+        mOut << userId << (blocked ? " blocked\n" : " unblocked\n");
+        return 0;
+    });
+}
+
+} // namespace parkfuse::server

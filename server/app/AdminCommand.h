@@ -1,0 +1,36 @@
+#pragma once
+
+#include "server/app/ServerOptions.h"
+
+#include <iosfwd>
+#include <string>
+
+namespace parkfuse::server {
+
+// The operator's commands on the database; each returns the process exit code and
+// writes its report to out (errors to err).
+class AdminCommand {
+public:
+    AdminCommand(const ServerOptions& options, std::ostream& out, std::ostream& err)
+        : mOptions(options), mOut(out), mErr(err)
+    {
+    }
+
+    // Applies the seed file again: settings, catalogue, ads, promotions, black list.
+    int Seed();
+    // Every account with its balances; never phone numbers or e-mail addresses.
+    int Accounts();
+    // Every setting and its value.
+    int Settings();
+    // Changes one setting (forceVersion, updateUrl, closeGlobalDraw, ...).
+    int Set(const std::string& name, const std::string& value);
+    // Puts an account on the black list, or takes it off.
+    int Block(const std::string& userId, bool blocked);
+
+private:
+    const ServerOptions& mOptions;
+    std::ostream& mOut;
+    std::ostream& mErr;
+};
+
+} // namespace parkfuse::server

@@ -1,0 +1,45 @@
+#include "server/app/ServerOptions.h"
+
+#include <charconv>
+#include <cstdlib>
+
+namespace parkfuse::server {
+
+std::string ServerOptions::DataFolder()
+{
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && *xdg != '\0') {
+        return std::string(xdg) + "/parkfuse";
+    }
+    const char* home = std::getenv("HOME");
+    return std::string(home != nullptr && *home != '\0' ? home : ".") + "/.local/share/parkfuse";
+}
+
+std::string ServerOptions::DatabasePath() const
+{
+    return db.empty() ? DataFolder() + "/server.sqlite3" : db;
+}
+
+std::string ServerOptions::SeedPath() const
+{
+    return seed.empty() ? std::string(PARKFUSE_SERVER_SEED) : seed;
+}
+
+bool ServerOptions::ListenAddress(std::string& host, int& port) const
+{
+    const size_t colon = listen.rfind(':');
+    if (colon == std::string::npos || colon == 0) {
+        return false;
+    }
+    const std::string_view digits = std::string_view(listen).substr(colon + 1);
+    int value = -1;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    if (digits.empty() || error != std::errc() || end != digits.data() + digits.size() || value < 0 || value > 65535) {
+        return false;
+    }
+    host = listen.substr(0, colon);
+    port = value;
+    return true;
+}
+
+} // namespace parkfuse::server

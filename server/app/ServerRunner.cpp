@@ -1,0 +1,99 @@
+#include "server/app/ServerRunner.h"
+
+#include "server/api/ApiServer.h"
+#include "server/api/ApiService.h"
+#include "server/db/Database.h"
+#include "server/seed/Seed.h"
+#include "server/store/SettingsStore.h"
+
+#include <spdlog/spdlog.h>
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include <pthread.h>
+#include <unistd.h>
+
+namespace parkfuse::server {
+
+std::unique_ptr<Database> ServerRunner::OpenSeeded(const ServerOptions& options, const Seed& seed)
+{
+    const std::filesystem::path path = options.DatabasePath();
+    if (path.has_parent_path()) {
+        std::filesystem::create_directories(path.parent_path());
+    }
+    auto database = std::make_unique<Database>(path.string());
+    if (!SettingsStore(*database).IsSeeded()) {
+        seed.ApplyTo(*database);
+        spdlog::info("database seeded from {}", options.SeedPath());
+    }
+    return database;
+}
+
+sigset_t ServerRunner::BlockSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGINT);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    std::signal(SIGPIPE, SIG_IGN);
+    return signals;
+}
+
+int ServerRunner::Run(const ServerOptions& options)
+{
+    std::string host;
+    int port = 0;
+    if (!options.ListenAddress(host, port)) {
+        spdlog::error("--listen must be HOST:PORT, not {}", options.listen);
+        return 2;
+    }
+
+    const sigset_t signals = BlockSignals();
+
+    const Seed seed = Seed::Load(options.SeedPath());
+    AppRegistry apps(seed.apps);
+    if (auto error = apps.OverrideSecrets(options.appSecrets)) {
+        spdlog::error("{}", *error);
+        return 2;
+    }
+    auto database = OpenSeeded(options, seed);
+    ApiService service(*database, std::move(apps));
+    ApiServer server(service, {options.threads, 1024});
+    const int bound = server.Bind(host, port);
+
+    std::atomic<bool> served = true;
+    std::atomic<bool> finished = false;
+    std::thread serving([&] {
+        served = server.Run();
+        finished = true;
+        // Wakes the signal wait when the server ends by itself.
+        kill(getpid(), SIGTERM);
+    });
+    while (!server.IsRunning() && !finished) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    spdlog::info("parkfuse-server {} listening on {}:{} (database {})", PARKFUSE_VERSION, host, bound,
+        database->Path());
+    std::printf("listening on http://%s:%d\n", host.c_str(), bound);
+    std::fflush(stdout);
+
+    int signal = 0;
+    sigwait(&signals, &signal);
+    spdlog::info("stopping (signal {})", signal);
+    // A stop that comes before the accept loop has started is repeated until it ends.
+    while (!finished) {
+        server.Stop();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    serving.join();
+    spdlog::info("stopped");
+    return served ? 0 : 1;
+}
+
+} // namespace parkfuse::server

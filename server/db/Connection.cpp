@@ -1,0 +1,77 @@
+#include "server/db/Connection.h"
+
+#include "server/db/DatabaseError.h"
+
+#include <sqlite3.h>
+
+namespace parkfuse::server {
+namespace {
+
+constexpr int kBusyTimeoutMs = 5000;
+
+} // namespace
+
+Connection::Connection(const std::string& path)
+{
+    const int rc = sqlite3_open_v2(path.c_str(), &mDb,
+        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) {
+        std::string message = mDb != nullptr ? sqlite3_errmsg(mDb) : "cannot open database";
+        sqlite3_close(mDb);
+        mDb = nullptr;
+        throw DatabaseError(rc, message + ": " + path);
+    }
+    sqlite3_extended_result_codes(mDb, 1);
+    sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
+    // NORMAL keeps every commit across a crash of the program. The automatic checkpoint
+    // would stall a committing request; a background thread checkpoints instead.
+    Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
+         " PRAGMA wal_autocheckpoint=0;");
+}
+
+Connection::~Connection()
+{
+    for (auto& [sql, stmt] : mStatements) {
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(mDb);
+}
+
+Statement Connection::Prepare(std::string_view sql)
+{
+    auto found = mStatements.find(std::string(sql));
+    if (found != mStatements.end()) {
+        return Statement(found->second);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const int rc = sqlite3_prepare_v3(mDb, sql.data(), static_cast<int>(sql.size()),
+        SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+    if (rc != SQLITE_OK) {
+        throw DatabaseError(sqlite3_extended_errcode(mDb), sqlite3_errmsg(mDb));
+    }
+    mStatements.emplace(std::string(sql), stmt);
+    return Statement(stmt);
+}
+
+void Connection::Exec(const char* sql)
+{
+    char* error = nullptr;
+    const int rc = sqlite3_exec(mDb, sql, nullptr, nullptr, &error);
+    if (rc != SQLITE_OK) {
+        std::string message = error != nullptr ? error : sqlite3_errstr(rc);
+        sqlite3_free(error);
+        throw DatabaseError(sqlite3_extended_errcode(mDb), message);
+    }
+}
+
+int Connection::Changes() const
+{
+    return sqlite3_changes(mDb);
+}
+
+void Connection::Checkpoint()
+{
+    sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+}
+
+} // namespace parkfuse::server

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "server/db/Statement.h"
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace parkfuse::server {
+
+// One SQLite connection in WAL mode with a busy time-out and a cache of prepared
+// statements. Used by one thread at a time (the pool hands it out).
+class Connection {
+public:
+    // Opens (and creates) the database file. Throws DatabaseError.
+    explicit Connection(const std::string& path);
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+    ~Connection();
+
+    // The cached prepared statement for this SQL text, ready to bind.
+    Statement Prepare(std::string_view sql);
+    // Runs SQL text without parameters (schema, transaction control).
+    void Exec(const char* sql);
+    // Rows changed by the last INSERT, UPDATE or DELETE.
+    int Changes() const;
+    // Copies the WAL into the database as far as readers allow, without waiting.
+    void Checkpoint();
+
+private:
+    sqlite3* mDb = nullptr;
+    std::unordered_map<std::string, sqlite3_stmt*> mStatements;
+};
+
+} // namespace parkfuse::server

@@ -1,0 +1,82 @@
+#include "server/db/Database.h"
+
+#include "server/db/Schema.h"
+
+#include <chrono>
+
+namespace parkfuse::server {
+namespace {
+
+constexpr auto kCheckpointInterval = std::chrono::milliseconds(100);
+// Connections kept for reuse; more may be open while requests are in flight.
+constexpr size_t kMaxIdle = 256;
+
+} // namespace
+
+Database::Lease::Lease(Database& owner, std::unique_ptr<Connection> connection)
+    : mOwner(&owner), mConnection(std::move(connection))
+{
+}
+
+Database::Lease::~Lease()
+{
+    if (mConnection) {
+        mOwner->Release(std::move(mConnection));
+    }
+}
+
+Database::Database(std::string path) : mPath(std::move(path))
+{
+    auto first = std::make_unique<Connection>(mPath);
+    Schema::Apply(*first);
+    mIdle.push_back(std::move(first));
+    mCheckpointer = std::thread([this] { CheckpointLoop(); });
+}
+
+Database::~Database()
+{
+    {
+        std::lock_guard lock(mMutex);
+        mStopping = true;
+    }
+    mStopSignal.notify_all();
+    mCheckpointer.join();
+    std::lock_guard lock(mMutex);
+    if (!mIdle.empty()) {
+        mIdle.front()->Checkpoint();
+    }
+}
+
+Database::Lease Database::Acquire()
+{
+    {
+        std::lock_guard lock(mMutex);
+        if (!mIdle.empty()) {
+            auto connection = std::move(mIdle.back());
+            mIdle.pop_back();
+            return Lease(*this, std::move(connection));
+        }
+    }
+    return Lease(*this, std::make_unique<Connection>(mPath));
+}
+
+void Database::Release(std::unique_ptr<Connection> connection)
+{
+    std::lock_guard lock(mMutex);
+    if (mIdle.size() < kMaxIdle) {
+        mIdle.push_back(std::move(connection));
+    }
+}
+
+void Database::CheckpointLoop()
+{
+    Connection connection(mPath);
+    std::unique_lock lock(mMutex);
+    while (!mStopSignal.wait_for(lock, kCheckpointInterval, [this] { return mStopping; })) {
+        lock.unlock();
+        connection.Checkpoint();
+        lock.lock();
+    }
+}
+
+} // namespace parkfuse::server

@@ -1,0 +1,23 @@
+#pragma once
+
+namespace parkfuse::server {
+
+class Connection;
+
+// BEGIN IMMEDIATE (the write lock is taken up front, waiting for the busy time-out,
+// instead of failing at the first write); rolls back unless committed.
+class Transaction {
+public:
+    explicit Transaction(Connection& connection);
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+    ~Transaction();
+
+    void Commit();
+
+private:
+    Connection& mConnection;
+    bool mOpen = true;
+};
+
+} // namespace parkfuse::server

@@ -1,0 +1,84 @@
+#include "server/store/BalanceStore.h"
+
+#include "server/db/Database.h"
+#include "server/db/Transaction.h"
+#include "server/store/Amount.h"
+
+namespace parkfuse::server {
+namespace {
+
+constexpr int64_t kMaxBalance = Amount::kMaxUnits * Amount::kScale;
+
+} // namespace
+
+bool BalanceStore::Apply(Connection& connection, std::string_view userId, std::string_view currency,
+    int64_t delta, std::string_view source, int64_t now)
+{
+    if (delta == 0) {
+        return true;
+    }
+    if (delta > 0) {
+        connection.Prepare("INSERT INTO balances(user_id, currency, amount) VALUES(?1, ?2, ?3)"
+                           " ON CONFLICT(user_id, currency) DO UPDATE SET amount = amount + ?3"
+                           " WHERE amount <= ?4 - ?3")
+            .Bind(1, userId)
+            .Bind(2, currency)
+            .Bind(3, delta)
+            .Bind(4, kMaxBalance)
+            .Run();
+    } else {
+        connection.Prepare("UPDATE balances SET amount = amount - ?3"
+                           " WHERE user_id = ?1 AND currency = ?2 AND amount >= ?3")
+            .Bind(1, userId)
+            .Bind(2, currency)
+            .Bind(3, -delta)
+            .Run();
+    }
+    if (connection.Changes() == 0) {
+        return false;
+    }
+    connection.Prepare("INSERT INTO ledger(user_id, currency, delta, source, created_at)"
+                       " VALUES(?, ?, ?, ?, ?)")
+        .Bind(1, userId)
+        .Bind(2, currency)
+        .Bind(3, delta)
+        .Bind(4, source)
+        .Bind(5, now)
+        .Run();
+    return true;
+}
+
+bool BalanceStore::Change(std::string_view userId, std::string_view currency, int64_t delta,
+    std::string_view source, int64_t now)
+{
+    auto connection = mDatabase.Acquire();
+    Transaction transaction(*connection);
+    if (!Apply(*connection, userId, currency, delta, source, now)) {
+        return false;
+    }
+    transaction.Commit();
+    return true;
+}
+
+int64_t BalanceStore::Query(std::string_view userId, std::string_view currency)
+{
+    auto connection = mDatabase.Acquire();
+    auto row = connection->Prepare("SELECT amount FROM balances WHERE user_id = ? AND currency = ?");
+    row.Bind(1, userId).Bind(2, currency);
+    return row.Step() ? row.Int(0) : 0;
+}
+
+std::vector<BalanceStore::Balance> BalanceStore::List(std::string_view userId)
+{
+    auto connection = mDatabase.Acquire();
+    auto row = connection->Prepare(
+        "SELECT currency, amount FROM balances WHERE user_id = ? ORDER BY currency");
+    row.Bind(1, userId);
+    std::vector<Balance> balances;
+    while (row.Step()) {
+        balances.push_back({row.Text(0), row.Int(1)});
+    }
+    return balances;
+}
+
+} // namespace parkfuse::server

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace parkfuse::server {
+
+class Connection;
+class Database;
+
+// Per account and currency balances, in thousandths, with a ledger row for every change.
+class BalanceStore {
+public:
+    struct Balance {
+        std::string currency;
+        int64_t amount = 0;
+    };
+
+    explicit BalanceStore(Database& database) : mDatabase(database) {}
+
+    // Moves the balance by delta in one transaction and records the source. False (and
+    // nothing changed) when a decrease exceeds the balance or an increase the maximum.
+    bool Change(std::string_view userId, std::string_view currency, int64_t delta,
+        std::string_view source, int64_t now);
+    // 0 for a currency never touched.
+    int64_t Query(std::string_view userId, std::string_view currency);
+    std::vector<Balance> List(std::string_view userId);
+
+    // The conditional update and its ledger row, inside the caller's open transaction.
+    // A decrease changes the row only while the balance covers it, so concurrent
+    // decreases can never overdraw.
+    static bool Apply(Connection& connection, std::string_view userId, std::string_view currency,
+        int64_t delta, std::string_view source, int64_t now);
+
+private:
+    Database& mDatabase;
+};
+
+} // namespace parkfuse::server
