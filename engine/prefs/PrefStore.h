@@ -33,9 +33,8 @@ public:
     // Where a corrupt file was moved when this store was opened; empty when nothing was moved.
     const std::filesystem::path& MovedAside() const;
 
-    class Impl;
-
 private:
+    class Impl;
     explicit PrefStore(std::unique_ptr<Impl> impl);
     std::unique_ptr<Impl> mImpl;
 };
