@@ -6,7 +6,9 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
+#include <fstream>
 #include <mutex>
 #include <system_error>
 
@@ -40,6 +42,29 @@ std::filesystem::path AsideName(const std::filesystem::path& file)
     return target;
 }
 
+// quick_check lists every fault, one a line, after a "*** in database main ***" heading.
+std::string FirstFault(const std::string& report)
+{
+    std::size_t start = 0;
+    while (report.compare(start, 3, "***") == 0 && report.find('\n', start) != std::string::npos)
+        start = report.find('\n', start) + 1;
+    return report.substr(start, report.find('\n', start) - start);
+}
+
+// An empty or missing file is fine (SQLite makes a fresh database); anything else must start so.
+bool HasDatabaseHeader(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0)
+        return true;
+    static constexpr char kHeader[] = "SQLite format 3";   // with its terminating zero: 16 bytes
+    char head[sizeof kHeader] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(head, sizeof head);
+    return in.gcount() == sizeof head && std::equal(head, head + sizeof head, kHeader);
+}
+
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix)
 {
     return std::filesystem::path(file.string() + suffix);
@@ -60,6 +85,11 @@ public:
 
     OpenOutcome TryOpen(std::string& message)
     {
+        // Judge a foreign file before SQLite touches it: on closing, SQLite may drop a -wal it cannot use.
+        if (!HasDatabaseHeader(mFile)) {
+            message = "it is not a database";
+            return OpenOutcome::Corrupt;
+        }
         const int rc = sqlite3_open_v2(mFile.c_str(), &mDb,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc != SQLITE_OK)
@@ -67,6 +97,24 @@ public:
         sqlite3_extended_result_codes(mDb, 1);
         // Another process (a second game window) may hold the write lock for a moment.
         sqlite3_busy_timeout(mDb, 2000);
+
+        // Checks first, so that a file that turns out damaged or foreign is moved aside unchanged.
+        std::string check;
+        if (int qrc = QueryText("PRAGMA quick_check", check); qrc != SQLITE_OK)
+            return Fail(qrc, message);
+        if (check != "ok") {
+            message = "its integrity check failed (" + FirstFault(check) + ")";
+            return OpenOutcome::Corrupt;
+        }
+        std::string tables;
+        if (int qrc = QueryText("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tables);
+            qrc != SQLITE_OK)
+            return Fail(qrc, message);
+        if (tables != "0" && QueryText("SELECT key, value FROM prefs LIMIT 0", check) != SQLITE_OK) {
+            // A database of some other shape under our name: keep it, but not here.
+            message = std::string("its table has an unexpected layout (") + sqlite3_errmsg(mDb) + ")";
+            return OpenOutcome::Corrupt;
+        }
 
         std::string mode;
         if (int qrc = QueryText("PRAGMA journal_mode=WAL", mode); qrc != SQLITE_OK)
@@ -76,34 +124,17 @@ public:
             return OpenOutcome::Failed;
         }
         // NORMAL keeps every commit across a crash of the program; checkpoints run on their own thread.
-        if (int erc = sqlite3_exec(mDb, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;", nullptr, nullptr,
-                                   nullptr);
-            erc != SQLITE_OK)
+        const char* setup = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
+                            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT)";
+        if (int erc = sqlite3_exec(mDb, setup, nullptr, nullptr, nullptr); erc != SQLITE_OK)
             return Fail(erc, message);
-
-        std::string check;
-        if (int qrc = QueryText("PRAGMA quick_check", check); qrc != SQLITE_OK)
-            return Fail(qrc, message);
-        if (check != "ok") {
-            message = "its integrity check failed (" + check + ")";
-            return OpenOutcome::Corrupt;
-        }
-
-        if (int erc = sqlite3_exec(mDb, "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT)",
-                                   nullptr, nullptr, nullptr);
-            erc != SQLITE_OK)
-            return Fail(erc, message);
-        const int prc = Prepare("SELECT value FROM prefs WHERE key = ?1", mGet);
-        const int urc = prc != SQLITE_OK ? prc
-                                          : Prepare("INSERT INTO prefs (key, value) VALUES (?1, ?2) "
-                                                    "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
-                                                    mPut);
-        const int drc = urc != SQLITE_OK ? urc : Prepare("DELETE FROM prefs WHERE key = ?1", mDelete);
-        if (drc != SQLITE_OK) {
-            // A database of some other shape under our name: keep it, but not here.
-            message = std::string("its table has an unexpected layout (") + sqlite3_errmsg(mDb) + ")";
-            return (drc & 0xff) == SQLITE_ERROR ? OpenOutcome::Corrupt : Fail(drc, message);
-        }
+        for (auto [sql, stmt] : {std::pair{"SELECT value FROM prefs WHERE key = ?1", &mGet},
+                                 std::pair{"INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                                           "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                           &mPut},
+                                 std::pair{"DELETE FROM prefs WHERE key = ?1", &mDelete}})
+            if (int prc = sqlite3_prepare_v3(mDb, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr); prc != SQLITE_OK)
+                return Fail(prc, message);
         mCheckpointer = std::make_unique<WalCheckpointer>(mFile);
         return OpenOutcome::Opened;
     }
@@ -149,6 +180,7 @@ private:
         return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Failed;
     }
 
+    // The first column of the first row, if any; SQLITE_OK when the statement ran.
     int QueryText(const char* sql, std::string& out)
     {
         sqlite3_stmt* stmt = nullptr;
@@ -158,16 +190,12 @@ private:
             if (rc == SQLITE_ROW) {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
                 out = text ? text : "";
-                rc = SQLITE_OK;
             }
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+                rc = SQLITE_OK;
         }
         sqlite3_finalize(stmt);
         return rc;
-    }
-
-    int Prepare(const char* sql, sqlite3_stmt*& stmt)
-    {
-        return sqlite3_prepare_v3(mDb, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
     }
 
     static void BindText(sqlite3_stmt* stmt, int index, std::string_view text)

@@ -14,8 +14,10 @@ WalCheckpointer::WalCheckpointer(const std::filesystem::path& file, std::chrono:
         mDb = nullptr;
         return;
     }
-    // This connection never writes rows; it must not checkpoint on its own either.
-    sqlite3_exec(mDb, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+    // This connection never writes rows; it must not checkpoint on its own either. The read makes it
+    // open the log: until a connection has read the file, it does not know the file is in WAL mode and
+    // a checkpoint through it does nothing.
+    sqlite3_exec(mDb, "PRAGMA wal_autocheckpoint=0; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     mThread = std::thread([this] { Run(); });
 }
 
