@@ -2,12 +2,13 @@
 // WAL checkpoint, if it ran on the committing thread, would show as a p99.9 of about a frame).
 #include "engine/prefs/PrefStore.h"
 
+#include "../tests/support/TempFolder.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -17,25 +18,15 @@ class BenchStore {
 public:
     BenchStore()
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "parkfuse-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        mDir = pattern;
         std::string error;
         mStore = engine::PrefStore::Open(mDir / "prefs.sqlite3", error);
         if (!mStore)
             std::abort();
     }
-    ~BenchStore()
-    {
-        mStore.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(mDir, ec);
-    }
     engine::PrefStore& operator*() { return *mStore; }
 
 private:
-    std::filesystem::path mDir;
+    testing_support::TempFolder mDir;   // outlives the store
     std::unique_ptr<engine::PrefStore> mStore;
 };
 
