@@ -6,6 +6,7 @@
 #include <cctype>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -13,19 +14,17 @@ namespace {
 
 std::optional<spdlog::level::level_enum> LevelNamed(std::string_view name)
 {
+    // spdlog's own from_str knows "warning", not "warn", and answers "off" for names it does not know.
+    static constexpr std::pair<std::string_view, spdlog::level::level_enum> kLevels[] = {
+        {"trace", spdlog::level::trace}, {"debug", spdlog::level::debug},       {"info", spdlog::level::info},
+        {"warn", spdlog::level::warn},   {"warning", spdlog::level::warn},      {"error", spdlog::level::err},
+        {"err", spdlog::level::err},     {"critical", spdlog::level::critical}, {"off", spdlog::level::off},
+    };
     std::string lower(name);
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
-    if (lower == "warning")
-        lower = "warn";
-    if (lower == "critical" || lower == "fatal")
-        return spdlog::level::critical;
-    // spdlog's own from_str answers "off" for names it does not know, so look the name up here.
-    for (int i = spdlog::level::trace; i <= spdlog::level::off; ++i) {
-        const auto level = static_cast<spdlog::level::level_enum>(i);
-        const auto view = spdlog::level::to_string_view(level);
-        if (lower == std::string_view(view.data(), view.size()))
+    for (const auto& [levelName, level] : kLevels)
+        if (lower == levelName)
             return level;
-    }
     return std::nullopt;
 }
 
@@ -37,7 +36,7 @@ void SetUpLogging(std::string_view level)
     auto logger = spdlog::get(kLoggerName);
     if (!logger) {
         logger = spdlog::stderr_color_mt(kLoggerName);
-        logger->set_pattern("%H:%M:%S.%e %^%-5l%$ %v");
+        logger->set_pattern("%H:%M:%S.%e %^%-7l%$ %v");
         spdlog::set_default_logger(logger);
     }
     const auto parsed = level.empty() ? std::optional(spdlog::level::info) : LevelNamed(level);

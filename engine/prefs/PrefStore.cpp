@@ -95,6 +95,10 @@ public:
         if (rc != SQLITE_OK)
             return Fail(rc, message);
         sqlite3_extended_result_codes(mDb, 1);
+        if (sqlite3_db_readonly(mDb, "main") == 1) {
+            message = "the file is read-only";
+            return OpenOutcome::Failed;
+        }
         // Another process (a second game window) may hold the write lock for a moment.
         sqlite3_busy_timeout(mDb, 2000);
 

@@ -249,6 +249,9 @@ TEST(PrefStoreTest, GivesOneClearErrorWhenNothingCanBeOpened)
         std::filesystem::create_directory(dir / "locked");
         std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         paths.push_back(dir / "locked" / "prefs.sqlite3");
+        MakeStore(dir / "readonly.sqlite3");
+        std::filesystem::permissions(dir / "readonly.sqlite3", std::filesystem::perms::owner_read);
+        paths.push_back(dir / "readonly.sqlite3");
     }
     for (const auto& path : paths) {
         SCOPED_TRACE(path);
