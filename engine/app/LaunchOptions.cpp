@@ -91,7 +91,8 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     app.add_flag("--headless", options.headless, "Run without a window, driven by --script");
     app.add_option("--script", options.script, "Driver commands, one JSON object a line (\"-\": standard input)");
     app.add_option("--data-dir", options.dataDir, "Data folder (default $XDG_DATA_HOME/parkfuse)");
-    app.add_option("--settings", options.settingsFile, "Settings file (default settings.json in the data folder)");
+    app.add_option("--settings", options.settingsFile, "Settings file (default settings.json in the data folder)")
+        ->check(CLI::ExistingFile);
     auto* backend = app.add_option("--backend", options.backend, "Backend base URL");
     auto* noBackend = app.add_flag("--no-backend", options.noBackend, "Play offline, without a backend");
     backend->excludes(noBackend);
@@ -124,6 +125,11 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     }
     exitCode = 0;
     return options;
+}
+
+std::filesystem::path SettingsFilePath(const LaunchOptions& options)
+{
+    return options.settingsFile.empty() ? options.dataDir / "settings.json" : options.settingsFile;
 }
 
 } // namespace engine

@@ -25,6 +25,10 @@ struct LaunchOptions {
 };
 
 // Returns nullopt when the program should exit at once (help, version, bad flags) with `exitCode`.
+// Help and version go to standard output, errors to standard error. A --settings file must exist.
 std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* argv, int& exitCode);
+
+// --settings, or settings.json in the data folder.
+std::filesystem::path SettingsFilePath(const LaunchOptions& options);
 
 } // namespace engine

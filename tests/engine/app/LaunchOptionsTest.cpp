@@ -18,7 +18,7 @@ std::optional<LaunchOptions> Parse(std::vector<const char*> args, int& exitCode)
 TEST(LaunchOptionsTest, ReadsEveryFlag)
 {
     int exitCode = -1;
-    const auto options = Parse({"--headless", "--script", "-", "--data-dir", "/tmp/pf", "--settings", "/tmp/s.json",
+    const auto options = Parse({"--headless", "--script", "-", "--data-dir", "/tmp/pf", "--settings", "/dev/null",
                                 "--backend", "http://127.0.0.1:9", "--seed", "18446744073709551615", "--dt", "0.5",
                                 "--clock", "2026-12-24T10:00:00", "--scene", "Main", "--log-level", "debug",
                                 "--window", "360x640", "--assets", "/tmp/assets", "--set", "test_mode=true", "--set",
@@ -29,7 +29,8 @@ TEST(LaunchOptionsTest, ReadsEveryFlag)
     EXPECT_TRUE(options->headless);
     EXPECT_EQ(options->script, "-");
     EXPECT_EQ(options->dataDir, "/tmp/pf");
-    EXPECT_EQ(options->settingsFile, "/tmp/s.json");
+    EXPECT_EQ(options->settingsFile, "/dev/null");
+    EXPECT_EQ(SettingsFilePath(*options), "/dev/null");
     EXPECT_EQ(options->backend, "http://127.0.0.1:9");
     EXPECT_FALSE(options->noBackend);
     EXPECT_EQ(options->seed, 18446744073709551615ull);
@@ -59,6 +60,7 @@ TEST(LaunchOptionsTest, DefaultsAndImpliedFlags)
     EXPECT_DOUBLE_EQ(options->dt, 1.0 / 60.0);
     EXPECT_FALSE(options->seed.has_value());
     EXPECT_TRUE(options->flagSettings.empty());
+    EXPECT_EQ(SettingsFilePath(*options), DefaultDataFolder() / "settings.json");
 
     setenv("PARKFUSE_DATA_DIR", "/tmp/from-env", 1);
     options = Parse({"--script", "run.jsonl", "--no-backend"}, exitCode);
@@ -95,6 +97,7 @@ TEST(LaunchOptionsTest, BadFlagsExitWithAUsageError)
         {"--clock", "tomorrow"}, {"--log-level", "loud"},
         {"--set", "novalue"},   {"--set", "Bad Key=1"},
         {"--backend", "http://x", "--no-backend"}, {"--script"},
+        {"--settings", "/nonexistent/settings.json"},
     };
     for (const auto& args : cases) {
         SCOPED_TRACE(args.front());
