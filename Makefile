@@ -11,8 +11,9 @@ build: deps
 	cmake -S . -B build/play $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPARKFUSE_TESTS=OFF -DPARKFUSE_BENCH=OFF
 	cmake --build build/play -j $(JOBS)
 
+# Game flags go in ARGS: make play ARGS="--no-backend"
 play: build
-	bash scripts/play.sh build/play/bin
+	bash scripts/play.sh build/play/bin $(ARGS)
 
 # Sanitized build; every test through ctest.
 test: deps

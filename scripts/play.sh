@@ -1,40 +1,63 @@
 #!/usr/bin/env bash
-# Starts the local reference backend on loopback (unless another backend is set), then the game.
-# The backend stops when the game exits.
-set -euo pipefail
+# Starts the local reference backend on loopback (unless a backend is chosen already), then the game.
+# The backend stops when the game exits; the game's exit code is this script's exit code.
+# Usage: play.sh [BIN_DIR] [game flags...]
+set -uo pipefail
 bin=${1:-build/play/bin}
+shift || true
+
 data_dir=${PARKFUSE_DATA_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/parkfuse}
-mkdir -p "$data_dir"
+mkdir -p "$data_dir" || exit 1
+export PARKFUSE_DATA_DIR=$data_dir
 
 server_pid=
-cleanup() {
-  if [ -n "$server_pid" ] && kill -0 "$server_pid" 2>/dev/null; then
-    kill -TERM "$server_pid" 2>/dev/null || true
-    wait "$server_pid" 2>/dev/null || true
-  fi
+stop_server() {
+  [ -n "$server_pid" ] || return 0
+  kill "$server_pid" 2>/dev/null || true
+  # Give it a moment to finish its writes, then make sure it is gone.
+  for _ in $(seq 1 30); do
+    kill -0 "$server_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -9 "$server_pid" 2>/dev/null || true
+  wait "$server_pid" 2>/dev/null || true
+  server_pid=
 }
-trap cleanup EXIT
+trap stop_server EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
-# True once something accepts connections on host:port.
-port_open() { (exec 3<>"/dev/tcp/$1/$2") 2>/dev/null; }
+backend_chosen=${PARKFUSE_BACKEND:-}
+for arg in "$@"; do
+  case $arg in --backend|--backend=*|--no-backend) backend_chosen=yes ;; esac
+done
 
-if [ -z "${PARKFUSE_BACKEND:-}" ]; then
+if [ -z "$backend_chosen" ]; then
   listen=${PARKFUSE_SERVER_LISTEN:-127.0.0.1:8787}
   host=${listen%:*}
   port=${listen##*:}
   "$bin/parkfuse-server" --listen "$listen" --db "$data_dir/server.sqlite3" >>"$data_dir/server.log" 2>&1 &
   server_pid=$!
-  # Wait (up to 5 s) until it listens, so the game's first requests find it.
-  for _ in $(seq 50); do
-    port_open "$host" "$port" && break
+  # Wait until it answers on its port; a backend that is not there means playing offline, not failing.
+  up=
+  for _ in $(seq 1 50); do
+    if (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null; then
+      up=yes
+      break
+    fi
     kill -0 "$server_pid" 2>/dev/null || break
     sleep 0.1
   done
-  if ! kill -0 "$server_pid" 2>/dev/null; then
-    echo "parkfuse-server did not start (see $data_dir/server.log); playing without it" >&2
-    server_pid=
+  if [ -n "$up" ]; then
+    export PARKFUSE_BACKEND="http://$listen"
+  else
+    echo "play: parkfuse-server is not listening on $listen (see $data_dir/server.log); playing without a backend." >&2
+    stop_server
+    export PARKFUSE_NO_BACKEND=true
   fi
-  export PARKFUSE_BACKEND="http://$listen"
 fi
-shift || true
-"$bin/parkfuse" --data-dir "$data_dir" "$@"
+
+"$bin/parkfuse" "$@"
+status=$?
+stop_server
+exit "$status"

@@ -1,0 +1,64 @@
+#include "engine/app/Launch.h"
+
+#include "engine/app/DataFolder.h"
+#include "engine/app/HeadlessRunner.h"
+#include "engine/app/Logging.h"
+#include "engine/app/WindowedRunner.h"
+
+#include <spdlog/spdlog.h>
+
+#include <fstream>
+#include <iostream>
+
+namespace engine {
+
+std::optional<ApplicationParts> PrepareApplication(const LaunchOptions& options, std::string& error)
+{
+    if (!EnsureFolder(options.dataDir, error))
+        return std::nullopt;
+    ApplicationParts parts;
+    std::string settingsError;
+    parts.settings = Settings::Load(SettingsFilePath(options), options.flagSettings, settingsError);
+    if (options.logLevel.empty() && parts.settings.Has("log_level"))
+        SetUpLogging(parts.settings.Get("log_level"));
+    if (!settingsError.empty())
+        spdlog::error("{}", settingsError); // defaults keep the game playable
+    spdlog::debug("Settings:\n{}", parts.settings.Describe());
+
+    parts.prefs = PrefStore::Open(options.dataDir / "prefs.sqlite3", error);
+    if (!parts.prefs)
+        return std::nullopt;
+
+    if (options.headless || !options.clock.empty()) {
+        const auto start = options.clock.empty() ? std::optional(std::chrono::system_clock::now())
+                                                 : ParseLocalDateTime(options.clock);
+        if (!start) {
+            error = "--clock takes a local date and time such as 2026-12-24T10:00:00";
+            return std::nullopt;
+        }
+        parts.wallClock = std::make_unique<FakeWallClock>(*start);
+    }
+    parts.seed = options.seed;
+    parts.fixedDelta = options.dt;
+    return parts;
+}
+
+int RunApplication(Application& app, const LaunchOptions& options)
+{
+    if (!options.headless)
+        return WindowedRunner(app, options.windowWidth, options.windowHeight).Run();
+    if (options.script.empty()) {
+        std::cerr << "parkfuse: --headless needs --script FILE (or - for standard input)\n";
+        return 2;
+    }
+    if (options.script == "-")
+        return HeadlessRunner(app, std::cin, std::cout).Run();
+    std::ifstream script(options.script);
+    if (!script) {
+        std::cerr << "parkfuse: cannot read the script " << options.script << "\n";
+        return 2;
+    }
+    return HeadlessRunner(app, script, std::cout).Run();
+}
+
+} // namespace engine

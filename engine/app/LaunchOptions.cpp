@@ -1,0 +1,135 @@
+#include "engine/app/LaunchOptions.h"
+
+#include "engine/app/DataFolder.h"
+#include "engine/app/WallClock.h"
+#include "engine/util/NumberText.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace engine {
+
+namespace {
+
+constexpr int kUsageError = 2;
+
+bool ParseWindowSize(const std::string& text, int& width, int& height)
+{
+    const auto x = text.find_first_of("xX");
+    if (x == std::string::npos)
+        return false;
+    const auto w = ParseNumber<int>(std::string_view(text).substr(0, x));
+    const auto h = ParseNumber<int>(std::string_view(text).substr(x + 1));
+    if (!w || !h || *w <= 0 || *h <= 0 || *w > 16384 || *h > 16384)
+        return false;
+    width = *w;
+    height = *h;
+    return true;
+}
+
+bool IsSettingKey(std::string_view key)
+{
+    if (key.empty())
+        return false;
+    for (char c : key)
+        if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    return true;
+}
+
+// Checks what CLI11 cannot and moves the setting flags into flagSettings; empty on success.
+std::string Finish(LaunchOptions& options, const std::vector<std::string>& sets, const std::string& seed,
+                   const std::string& window, const std::string& assets)
+{
+    for (const auto& entry : sets) {
+        const auto eq = entry.find('=');
+        if (eq == std::string::npos || !IsSettingKey(std::string_view(entry).substr(0, eq)))
+            return "--set takes key=value with a lower snake case key, not \"" + entry + "\"";
+        options.flagSettings[entry.substr(0, eq)] = entry.substr(eq + 1);
+    }
+    if (!seed.empty()) {
+        options.seed = ParseNumber<std::uint64_t>(seed);
+        if (!options.seed)
+            return "--seed takes a whole number from 0 to 18446744073709551615, not \"" + seed + "\"";
+    }
+    if (!window.empty()) {
+        if (!ParseWindowSize(window, options.windowWidth, options.windowHeight))
+            return "--window takes WIDTHxHEIGHT in pixels, such as 720x1280, not \"" + window + "\"";
+        options.flagSettings["window"] = window;
+    }
+    if (!options.clock.empty() && !ParseLocalDateTime(options.clock))
+        return "--clock takes a local date and time such as 2026-12-24T10:00:00, not \"" + options.clock + "\"";
+    if (!options.script.empty())
+        options.headless = true;
+    if (!options.backend.empty())
+        options.flagSettings["backend"] = options.backend;
+    if (options.noBackend)
+        options.flagSettings["no_backend"] = "true";
+    if (!options.logLevel.empty())
+        options.flagSettings["log_level"] = options.logLevel;
+    if (!assets.empty())
+        options.flagSettings["assets"] = assets;
+    if (options.dataDir.empty()) {
+        const char* env = std::getenv("PARKFUSE_DATA_DIR");
+        options.dataDir = env != nullptr && *env != '\0' ? std::filesystem::path(env) : DefaultDataFolder();
+    }
+    return {};
+}
+
+} // namespace
+
+std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* argv, int& exitCode)
+{
+    LaunchOptions options;
+    std::vector<std::string> sets;
+    std::string seed, window, assets;
+
+    CLI::App app{"Parkfuse, a merge-and-earn car game.", "parkfuse"};
+    app.set_version_flag("--version", std::string("parkfuse ") + PARKFUSE_VERSION);
+    app.add_flag("--headless", options.headless, "Run without a window, driven by --script");
+    app.add_option("--script", options.script, "Driver commands, one JSON object a line (\"-\": standard input)");
+    app.add_option("--data-dir", options.dataDir, "Data folder (default $XDG_DATA_HOME/parkfuse)");
+    app.add_option("--settings", options.settingsFile, "Settings file (default settings.json in the data folder)")
+        ->check(CLI::ExistingFile);
+    auto* backend = app.add_option("--backend", options.backend, "Backend base URL");
+    auto* noBackend = app.add_flag("--no-backend", options.noBackend, "Play offline, without a backend");
+    backend->excludes(noBackend);
+    app.add_option("--seed", seed, "Seed of the random numbers");
+    app.add_option("--dt", options.dt, "Fixed frame time in seconds in headless runs")
+        ->check(CLI::Range(1e-4, 10.0));
+    app.add_option("--clock", options.clock, "Start of the device clock, local ISO-8601 (a fake clock)");
+    app.add_option("--scene", options.scene, "Scene to start in");
+    app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "critical", "off"}));
+    app.add_option("--window", window, "Window size WIDTHxHEIGHT");
+    app.add_option("--assets", assets, "Asset folder");
+    app.add_option("--set", sets, "Any setting, key=value (repeatable)");
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        if (e.get_exit_code() == 0) {
+            exitCode = app.exit(e, std::cout, std::cerr);   // help or version, to standard output
+            return std::nullopt;
+        }
+        std::cerr << "parkfuse: " << e.what() << "\nRun with --help for more information.\n";
+        exitCode = kUsageError;
+        return std::nullopt;
+    }
+    if (const std::string problem = Finish(options, sets, seed, window, assets); !problem.empty()) {
+        std::cerr << "parkfuse: " << problem << "\nRun with --help for more information.\n";
+        exitCode = kUsageError;
+        return std::nullopt;
+    }
+    exitCode = 0;
+    return options;
+}
+
+std::filesystem::path SettingsFilePath(const LaunchOptions& options)
+{
+    return options.settingsFile.empty() ? options.dataDir / "settings.json" : options.settingsFile;
+}
+
+} // namespace engine

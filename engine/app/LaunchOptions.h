@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+namespace engine {
+
+struct LaunchOptions {
+    bool headless = false;
+    std::string script;                 // --script FILE or "-" (stdin)
+    std::filesystem::path dataDir;      // --data-dir (default DefaultDataFolder())
+    std::filesystem::path settingsFile; // --settings
+    std::string backend;                // --backend URL
+    bool noBackend = false;             // --no-backend
+    std::optional<std::uint64_t> seed;  // --seed N
+    double dt = 1.0 / 60.0;             // --dt SECONDS
+    std::string clock;                  // --clock ISO-8601 (start of the device clock; implies a FakeWallClock)
+    std::string scene;                  // --scene NAME (start scene; default chosen by the game)
+    std::string logLevel;               // --log-level trace|debug|info|warn|error|off
+    int windowWidth = 0, windowHeight = 0; // --window WxH
+    std::map<std::string, std::string> flagSettings; // every flag above that is a setting, plus --set key=value
+};
+
+// Returns nullopt when the program should exit at once (help, version, bad flags) with `exitCode`.
+// Help and version go to standard output, errors to standard error. A --settings file must exist.
+std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* argv, int& exitCode);
+
+// --settings, or settings.json in the data folder.
+std::filesystem::path SettingsFilePath(const LaunchOptions& options);
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/app/WindowedRunner.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/FrameClock.h"
+#include "engine/app/PlainWindowSystem.h"
+
+#include <SDL.h>
+#include <spdlog/spdlog.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace engine {
+
+int WindowedRunner::Run()
+{
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        spdlog::debug("SDL video: {}", SDL_GetError());
+        std::puts("No display found; to run without a window: parkfuse --headless --script FILE");
+        return 0;
+    }
+    if (mApp.FindSystem<EngineSystem>() == nullptr) {
+        auto window = PlainWindowSystem::Open(mWidth > 0 ? mWidth : 450, mHeight > 0 ? mHeight : 800);
+        if (!window) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            std::puts("No display found; to run without a window: parkfuse --headless --script FILE");
+            return 0;
+        }
+        mApp.AddSystem(std::move(window));
+    }
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!mApp.QuitRequested()) {
+        const auto now = Clock::now();
+        double dt = std::chrono::duration<double>(now - last).count();
+        last = now;
+        if (dt > kMaxFrameTime)
+            dt = kMaxFrameTime;
+        mApp.RunFrame(dt);
+        if (const int fps = mApp.Clock().TargetFrameRate(); fps > 0) {
+            const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+            std::this_thread::sleep_until(next);
+        }
+    }
+    mApp.Quit();
+    return 0;
+}
+
+} // namespace engine

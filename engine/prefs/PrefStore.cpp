@@ -1,0 +1,342 @@
+#include "engine/prefs/PrefStore.h"
+
+#include "engine/prefs/WalCheckpointer.h"
+#include "engine/util/NumberText.h"
+
+#include <spdlog/spdlog.h>
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <ctime>
+#include <fstream>
+#include <mutex>
+#include <system_error>
+
+namespace engine {
+
+namespace {
+
+enum class OpenOutcome { Opened, Corrupt, Failed };
+
+bool IsCorruption(int rc)
+{
+    const int primary = rc & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+// "prefs.sqlite3" -> "prefs.corrupt-20261224-100000.sqlite3" (a number is added if that is taken), so
+// that the moved file keeps its extension and its -wal/-shm partners still pair with it.
+std::filesystem::path AsideName(const std::filesystem::path& file)
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    const std::string base = file.stem().string() + ".corrupt-" + stamp;
+    const std::string ext = file.extension().string();
+    std::filesystem::path target = file.parent_path() / (base + ext);
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(target, ec); ++n)
+        target = file.parent_path() / (base + "-" + std::to_string(n) + ext);
+    return target;
+}
+
+// quick_check lists every fault, one a line, after a "*** in database main ***" heading.
+std::string FirstFault(const std::string& report)
+{
+    std::size_t start = 0;
+    while (report.compare(start, 3, "***") == 0 && report.find('\n', start) != std::string::npos)
+        start = report.find('\n', start) + 1;
+    return report.substr(start, report.find('\n', start) - start);
+}
+
+// An empty or missing file is fine (SQLite makes a fresh database); anything else must start so.
+bool HasDatabaseHeader(const std::filesystem::path& file)
+{
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size == 0)
+        return true;
+    static constexpr char kHeader[] = "SQLite format 3";   // with its terminating zero: 16 bytes
+    char head[sizeof kHeader] = {};
+    std::ifstream in(file, std::ios::binary);
+    in.read(head, sizeof head);
+    return in.gcount() == sizeof head && std::equal(head, head + sizeof head, kHeader);
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix)
+{
+    return std::filesystem::path(file.string() + suffix);
+}
+
+} // namespace
+
+class PrefStore::Impl {
+public:
+    ~Impl()
+    {
+        // The checkpointer's last round runs while this connection is still open but idle.
+        mCheckpointer.reset();
+        for (sqlite3_stmt* stmt : {mGet, mPut, mDelete})
+            sqlite3_finalize(stmt);
+        sqlite3_close(mDb);
+    }
+
+    OpenOutcome TryOpen(std::string& message)
+    {
+        // Judge a foreign file before SQLite touches it: on closing, SQLite may drop a -wal it cannot use.
+        if (!HasDatabaseHeader(mFile)) {
+            message = "it is not a database";
+            return OpenOutcome::Corrupt;
+        }
+        const int rc = sqlite3_open_v2(mFile.c_str(), &mDb,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+        if (rc != SQLITE_OK)
+            return Fail(rc, message);
+        sqlite3_extended_result_codes(mDb, 1);
+        if (sqlite3_db_readonly(mDb, "main") == 1) {
+            message = "the file is read-only";
+            return OpenOutcome::Failed;
+        }
+        // Another process (a second game window) may hold the write lock for a moment.
+        sqlite3_busy_timeout(mDb, 2000);
+
+        // Checks first, so that a file that turns out damaged or foreign is moved aside unchanged.
+        std::string check;
+        if (int qrc = QueryText("PRAGMA quick_check", check); qrc != SQLITE_OK)
+            return Fail(qrc, message);
+        if (check != "ok") {
+            message = "its integrity check failed (" + FirstFault(check) + ")";
+            return OpenOutcome::Corrupt;
+        }
+        std::string tables;
+        if (int qrc = QueryText("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tables);
+            qrc != SQLITE_OK)
+            return Fail(qrc, message);
+        if (tables != "0" && QueryText("SELECT key, value FROM prefs LIMIT 0", check) != SQLITE_OK) {
+            // A database of some other shape under our name: keep it, but not here.
+            message = std::string("its table has an unexpected layout (") + sqlite3_errmsg(mDb) + ")";
+            return OpenOutcome::Corrupt;
+        }
+
+        std::string mode;
+        if (int qrc = QueryText("PRAGMA journal_mode=WAL", mode); qrc != SQLITE_OK)
+            return Fail(qrc, message);
+        if (mode != "wal") {
+            message = "it cannot be switched to write-ahead logging";
+            return OpenOutcome::Failed;
+        }
+        // NORMAL keeps every commit across a crash of the program; checkpoints run on their own thread.
+        const char* setup = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
+                            "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT)";
+        if (int erc = sqlite3_exec(mDb, setup, nullptr, nullptr, nullptr); erc != SQLITE_OK)
+            return Fail(erc, message);
+        for (auto [sql, stmt] : {std::pair{"SELECT value FROM prefs WHERE key = ?1", &mGet},
+                                 std::pair{"INSERT INTO prefs (key, value) VALUES (?1, ?2) "
+                                           "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
+                                           &mPut},
+                                 std::pair{"DELETE FROM prefs WHERE key = ?1", &mDelete}})
+            if (int prc = sqlite3_prepare_v3(mDb, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr); prc != SQLITE_OK)
+                return Fail(prc, message);
+        mCheckpointer = std::make_unique<WalCheckpointer>(mFile);
+        return OpenOutcome::Opened;
+    }
+
+    std::optional<std::string> Get(std::string_view key)
+    {
+        std::lock_guard lock(mMutex);
+        BindText(mGet, 1, key);
+        std::optional<std::string> value;
+        const int rc = sqlite3_step(mGet);
+        if (rc == SQLITE_ROW) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mGet, 0));
+            value = text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(mGet, 0))) : std::string();
+        } else if (rc != SQLITE_DONE) {
+            spdlog::error("Preference store: cannot read \"{}\": {}", std::string(key), sqlite3_errmsg(mDb));
+        }
+        Reset(mGet);
+        return value;
+    }
+
+    void Put(std::string_view key, std::string_view value)
+    {
+        std::lock_guard lock(mMutex);
+        BindText(mPut, 1, key);
+        BindText(mPut, 2, value);
+        Run(mPut, "store", key);
+    }
+
+    void Delete(std::string_view key)
+    {
+        std::lock_guard lock(mMutex);
+        BindText(mDelete, 1, key);
+        Run(mDelete, "delete", key);
+    }
+
+    std::filesystem::path mFile;
+    std::filesystem::path mMovedAside;
+
+private:
+    OpenOutcome Fail(int rc, std::string& message)
+    {
+        message = mDb ? sqlite3_errmsg(mDb) : sqlite3_errstr(rc);
+        return IsCorruption(rc) ? OpenOutcome::Corrupt : OpenOutcome::Failed;
+    }
+
+    // The first column of the first row, if any; SQLITE_OK when the statement ran.
+    int QueryText(const char* sql, std::string& out)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        int rc = sqlite3_prepare_v2(mDb, sql, -1, &stmt, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_step(stmt);
+            if (rc == SQLITE_ROW) {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+                out = text ? text : "";
+            }
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+        sqlite3_finalize(stmt);
+        return rc;
+    }
+
+    static void BindText(sqlite3_stmt* stmt, int index, std::string_view text)
+    {
+        // STATIC is safe: every statement is reset and unbound before the call returns.
+        sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+
+    static void Reset(sqlite3_stmt* stmt)
+    {
+        sqlite3_reset(stmt);
+        sqlite3_clear_bindings(stmt);
+    }
+
+    // One statement in autocommit mode: committed (in the WAL) when step returns DONE.
+    void Run(sqlite3_stmt* stmt, const char* what, std::string_view key)
+    {
+        const int rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE)
+            spdlog::error("Preference store: cannot {} \"{}\": {}", what, std::string(key), sqlite3_errmsg(mDb));
+        Reset(stmt);
+        if (rc == SQLITE_DONE && mCheckpointer)
+            mCheckpointer->NoteWrite();
+    }
+
+    sqlite3* mDb = nullptr;
+    sqlite3_stmt* mGet = nullptr;
+    sqlite3_stmt* mPut = nullptr;
+    sqlite3_stmt* mDelete = nullptr;
+    std::mutex mMutex;
+    std::unique_ptr<WalCheckpointer> mCheckpointer;
+};
+
+std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& file, std::string& error)
+{
+    const std::string failure = "Cannot open the preference store " + file.string() + ": ";
+    std::error_code ec;
+    if (file.has_parent_path() && !std::filesystem::is_directory(file.parent_path(), ec)) {
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) {
+            error = failure + "cannot create its folder (" + ec.message() + ").";
+            return nullptr;
+        }
+    }
+
+    auto impl = std::make_unique<Impl>();
+    impl->mFile = file;
+    std::string message;
+    OpenOutcome outcome = impl->TryOpen(message);
+    if (outcome == OpenOutcome::Corrupt) {
+        const std::filesystem::path aside = AsideName(file);
+        impl.reset();   // close before moving the files
+        for (const char* suffix : {"", "-wal", "-shm"}) {
+            const auto from = WithSuffix(file, suffix);
+            if (!std::filesystem::exists(from, ec))
+                continue;
+            std::filesystem::rename(from, WithSuffix(aside, suffix), ec);
+            if (ec) {
+                error = failure + "it is damaged (" + message + ") and cannot be moved aside (" + ec.message() + ").";
+                return nullptr;
+            }
+        }
+        spdlog::warn("Preference store {} was damaged ({}); moved it to {} and started a fresh one.", file.string(),
+                     message, aside.string());
+        impl = std::make_unique<Impl>();
+        impl->mFile = file;
+        impl->mMovedAside = aside;
+        outcome = impl->TryOpen(message);
+    }
+    if (outcome != OpenOutcome::Opened) {
+        error = failure + message + ".";
+        return nullptr;
+    }
+    return std::unique_ptr<PrefStore>(new PrefStore(std::move(impl)));
+}
+
+PrefStore::PrefStore(std::unique_ptr<Impl> impl)
+    : mImpl(std::move(impl))
+{
+}
+
+PrefStore::~PrefStore() = default;
+
+bool PrefStore::Has(std::string_view key) const
+{
+    return mImpl->Get(key).has_value();
+}
+
+std::optional<std::string> PrefStore::Get(std::string_view key) const
+{
+    return mImpl->Get(key);
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view fallback) const
+{
+    auto value = mImpl->Get(key);
+    return value ? std::move(*value) : std::string(fallback);
+}
+
+int PrefStore::GetInt(std::string_view key, int fallback) const
+{
+    return ParseNumber<int>(mImpl->Get(key).value_or("")).value_or(fallback);
+}
+
+float PrefStore::GetFloat(std::string_view key, float fallback) const
+{
+    return ParseNumber<float>(mImpl->Get(key).value_or("")).value_or(fallback);
+}
+
+void PrefStore::SetString(std::string_view key, std::string_view value)
+{
+    mImpl->Put(key, value);
+}
+
+void PrefStore::SetInt(std::string_view key, int value)
+{
+    mImpl->Put(key, FormatNumber(value));
+}
+
+void PrefStore::SetFloat(std::string_view key, float value)
+{
+    mImpl->Put(key, FormatNumber(value));
+}
+
+void PrefStore::Delete(std::string_view key)
+{
+    mImpl->Delete(key);
+}
+
+const std::filesystem::path& PrefStore::File() const
+{
+    return mImpl->mFile;
+}
+
+const std::filesystem::path& PrefStore::MovedAside() const
+{
+    return mImpl->mMovedAside;
+}
+
+} // namespace engine

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+// Assets by path below one or more asset roots (searched in order):
+//   "Data/LevelData"              -> Data/LevelData.json
+//   "Prefabs/Dialogs/ShopDialog"  -> Prefabs/Dialogs/ShopDialog.json (a view template)
+//   "Scenes/Main"                 -> Scenes/Main.json
+//   "Audio/001"                   -> Audio/001 with a sound extension (.ogg .wav .mp3 .flac)
+//   sprite "car_01" or "Sprites/car_01" -> Sprites/car_01.svg or .png
+// A path must stay inside the roots: absolute paths and ".." are refused. A missing or malformed
+// asset gives none and one log line naming the path (once; the outcome is cached).
+class ResourceStore {
+public:
+    explicit ResourceStore(std::vector<std::filesystem::path> roots);
+
+    const std::vector<std::filesystem::path>& Roots() const { return mRoots; }
+    // The roots of the build (PARKFUSE_ASSET_DIRS) unless `setting` (colon separated) names others.
+    static std::vector<std::filesystem::path> RootsFrom(std::string_view setting);
+
+    // Parsed JSON of "PATH.json", cached; null when missing or malformed.
+    std::shared_ptr<const nlohmann::json> Json(std::string_view path);
+    // The first existing file "PATH<ext>" for the extensions in order ("" tries the path as is).
+    std::optional<std::filesystem::path> FindFile(std::string_view path, const std::vector<std::string>& extensions,
+                                                  bool logMissing = true);
+    std::optional<std::filesystem::path> SoundFile(std::string_view path);
+    std::optional<std::filesystem::path> SpriteFile(std::string_view key);
+    // Every asset path (without extension) below a folder ("Prefabs"), for the given extension.
+    std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
+
+    void ClearCache();
+
+    static bool IsSafePath(std::string_view path);
+
+private:
+    std::vector<std::filesystem::path> mRoots;
+    std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> mJson;
+};
+
+} // namespace engine

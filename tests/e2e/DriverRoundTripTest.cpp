@@ -1,0 +1,80 @@
+#include "support/AssetFolder.h"
+#include "support/ChildProcess.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sstream>
+
+namespace {
+
+using nlohmann::json;
+
+std::vector<json> Lines(const std::string& text)
+{
+    std::vector<json> lines;
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(json::parse(line, nullptr, false));
+    return lines;
+}
+
+TEST(DriverRoundTripTest, HeadlessGameAnswersOneLinePerCommand)
+{
+    testing_support::AssetFolder assets;
+    assets.Write("Scenes/Tiny.json", R"({"roots": [
+        {"name": "Canvas", "children": [
+            {"name": "Title", "rect": {"anchors": [0, 0, 0, 0], "pivot": [0, 0], "pos": [10, 20], "size": [200, 50]}},
+            {"name": "Hidden", "active": false}]}]})");
+    testing_support::TempFolder data;
+
+    const std::string script = R"({"cmd":"frames","n":3}
+{"cmd":"tree","node":""}
+{"cmd":"find","node":"Canvas/Title"}
+{"cmd":"until","node":"**/Title","visible":true,"timeout":1}
+{"cmd":"until","node":"Canvas/Hidden","visible":true,"timeout":0.5}
+{"cmd":"clock","advance":3600}
+{"cmd":"state"}
+this is not json
+{"cmd":"quit"}
+)";
+    const auto result = testing_support::RunProcess(
+        PARKFUSE_BIN_DIR "/parkfuse",
+        {"--headless", "--script", "-", "--data-dir", data.Path().string(), "--assets", assets.Root().string(),
+         "--scene", "Tiny", "--clock", "2026-12-24T10:00:00", "--seed", "7"},
+        script);
+    ASSERT_EQ(result.exitCode, 0);
+    const auto lines = Lines(result.out);
+    ASSERT_EQ(lines.size(), 9u) << result.out;
+    for (const auto& line : lines)
+        ASSERT_TRUE(line.is_object() && line.contains("ok")) << result.out;
+
+    EXPECT_EQ(lines[0].at("frame"), 3);
+    EXPECT_EQ(lines[1].at("scene"), "Tiny");
+    EXPECT_EQ(lines[1].at("tree")[0].at("name"), "Canvas");
+    EXPECT_EQ(lines[1].at("tree")[0].at("children").size(), 2u);
+    EXPECT_TRUE(lines[2].at("exists"));
+    EXPECT_EQ(lines[2].at("rect"), (json{10, 20, 200, 50}));
+    EXPECT_TRUE(lines[3].at("ok"));
+    EXPECT_EQ(lines[3].at("frame"), 3) << "already visible: no frame run";
+    EXPECT_FALSE(lines[4].at("ok"));
+    EXPECT_EQ(lines[4].at("frame"), 33);
+    EXPECT_EQ(lines[5].at("now"), "2026-12-24T11:00:00");
+    EXPECT_EQ(lines[6].at("scene"), "Tiny");
+    EXPECT_FALSE(lines[7].at("ok"));
+    EXPECT_TRUE(lines[8].at("ok"));
+}
+
+TEST(DriverRoundTripTest, EndOfInputEndsTheRunCleanly)
+{
+    testing_support::TempFolder data;
+    const auto result = testing_support::RunProcess(
+        PARKFUSE_BIN_DIR "/parkfuse", {"--headless", "--script", "-", "--data-dir", data.Path().string()},
+        "{\"cmd\":\"frames\",\"n\":1}\n");
+    EXPECT_EQ(result.exitCode, 0);
+    ASSERT_EQ(Lines(result.out).size(), 1u);
+    EXPECT_EQ(Lines(result.out)[0].at("ok"), true);
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "engine/app/LaunchOptions.h"
+
+#include "engine/app/DataFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace engine {
+namespace {
+
+std::optional<LaunchOptions> Parse(std::vector<const char*> args, int& exitCode)
+{
+    args.insert(args.begin(), "parkfuse");
+    return ParseLaunchOptions(static_cast<int>(args.size()), args.data(), exitCode);
+}
+
+TEST(LaunchOptionsTest, ReadsEveryFlag)
+{
+    int exitCode = -1;
+    const auto options = Parse({"--headless", "--script", "-", "--data-dir", "/tmp/pf", "--settings", "/dev/null",
+                                "--backend", "http://127.0.0.1:9", "--seed", "18446744073709551615", "--dt", "0.5",
+                                "--clock", "2026-12-24T10:00:00", "--scene", "Main", "--log-level", "debug",
+                                "--window", "360x640", "--assets", "/tmp/assets", "--set", "test_mode=true", "--set",
+                                "empty="},
+                               exitCode);
+    ASSERT_TRUE(options.has_value());
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(options->headless);
+    EXPECT_EQ(options->script, "-");
+    EXPECT_EQ(options->dataDir, "/tmp/pf");
+    EXPECT_EQ(options->settingsFile, "/dev/null");
+    EXPECT_EQ(SettingsFilePath(*options), "/dev/null");
+    EXPECT_EQ(options->backend, "http://127.0.0.1:9");
+    EXPECT_FALSE(options->noBackend);
+    EXPECT_EQ(options->seed, 18446744073709551615ull);
+    EXPECT_DOUBLE_EQ(options->dt, 0.5);
+    EXPECT_EQ(options->clock, "2026-12-24T10:00:00");
+    EXPECT_EQ(options->scene, "Main");
+    EXPECT_EQ(options->logLevel, "debug");
+    EXPECT_EQ(options->windowWidth, 360);
+    EXPECT_EQ(options->windowHeight, 640);
+    const std::map<std::string, std::string> settings = {{"backend", "http://127.0.0.1:9"},
+                                                         {"log_level", "debug"},
+                                                         {"window", "360x640"},
+                                                         {"assets", "/tmp/assets"},
+                                                         {"test_mode", "true"},
+                                                         {"empty", ""}};
+    EXPECT_EQ(options->flagSettings, settings);
+}
+
+TEST(LaunchOptionsTest, DefaultsAndImpliedFlags)
+{
+    unsetenv("PARKFUSE_DATA_DIR");
+    int exitCode = -1;
+    auto options = Parse({}, exitCode);
+    ASSERT_TRUE(options.has_value());
+    EXPECT_FALSE(options->headless);
+    EXPECT_EQ(options->dataDir, DefaultDataFolder());
+    EXPECT_DOUBLE_EQ(options->dt, 1.0 / 60.0);
+    EXPECT_FALSE(options->seed.has_value());
+    EXPECT_TRUE(options->flagSettings.empty());
+    EXPECT_EQ(SettingsFilePath(*options), DefaultDataFolder() / "settings.json");
+
+    setenv("PARKFUSE_DATA_DIR", "/tmp/from-env", 1);
+    options = Parse({"--script", "run.jsonl", "--no-backend"}, exitCode);
+    unsetenv("PARKFUSE_DATA_DIR");
+    ASSERT_TRUE(options.has_value());
+    EXPECT_TRUE(options->headless);   // a script is only ever run headless
+    EXPECT_EQ(options->dataDir, "/tmp/from-env");
+    EXPECT_EQ(options->flagSettings.at("no_backend"), "true");
+}
+
+TEST(LaunchOptionsTest, HelpAndVersionExitAtOnceWithSuccess)
+{
+    int exitCode = -1;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Parse({"--version"}, exitCode).has_value());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "parkfuse " PARKFUSE_VERSION "\n");
+    EXPECT_EQ(exitCode, 0);
+
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(Parse({"--help"}, exitCode).has_value());
+    const std::string help = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(exitCode, 0);
+    for (const char* flag : {"--headless", "--script", "--data-dir", "--no-backend", "--clock", "--set"})
+        EXPECT_NE(help.find(flag), std::string::npos) << flag;
+}
+
+TEST(LaunchOptionsTest, BadFlagsExitWithAUsageError)
+{
+    const std::vector<std::vector<const char*>> cases = {
+        {"--unknown"},          {"stray"},
+        {"--seed", "-1"},       {"--seed", "12x"},
+        {"--dt", "0"},          {"--dt", "fast"},
+        {"--window", "720"},    {"--window", "0x10"},
+        {"--clock", "tomorrow"}, {"--log-level", "loud"},
+        {"--set", "novalue"},   {"--set", "Bad Key=1"},
+        {"--backend", "http://x", "--no-backend"}, {"--script"},
+        {"--settings", "/nonexistent/settings.json"},
+    };
+    for (const auto& args : cases) {
+        SCOPED_TRACE(args.front());
+        int exitCode = -1;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(Parse(args, exitCode).has_value());
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(exitCode, 2);
+        EXPECT_EQ(err.rfind("parkfuse: ", 0), 0u) << err;
+    }
+}
+
+} // namespace
+} // namespace engine

@@ -1,0 +1,303 @@
+#include "engine/prefs/PrefStore.h"
+
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <csignal>
+#include <functional>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace engine {
+namespace {
+
+using testing_support::ReadFile;
+using testing_support::TempFolder;
+using testing_support::WriteFile;
+
+std::unique_ptr<PrefStore> OpenOrFail(const std::filesystem::path& file)
+{
+    std::string error;
+    auto store = PrefStore::Open(file, error);
+    EXPECT_NE(store, nullptr) << error;
+    EXPECT_EQ(error, "");
+    return store;
+}
+
+// Reads a value with a connection of its own, as the sqlite3 tool would.
+std::optional<std::string> ReadDirectly(const std::filesystem::path& file, const std::string& key)
+{
+    sqlite3* db = nullptr;
+    std::optional<std::string> value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+TEST(PrefStoreTest, KeepsValuesAcrossAReopenInAPlainTable)
+{
+    TempFolder dir;
+    const auto file = dir / "prefs.sqlite3";
+    {
+        auto store = OpenOrFail(file);
+        store->SetString("name", "Zoë \"quoted\" 'single'");
+        store->SetString("empty", "");
+        store->SetInt("coins", -42);
+        store->SetFloat("volume", 0.1f);
+        store->SetString("gone", "x");
+        store->Delete("gone");
+        store->SetInt("coins", 43);   // overwrite
+        EXPECT_TRUE(store->Has("empty"));
+        EXPECT_FALSE(store->Has("gone"));
+    }
+    // Closing folds the log back, so the file stands alone.
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite3-wal") && std::filesystem::file_size(dir / "prefs.sqlite3-wal") > 0);
+    EXPECT_EQ(ReadDirectly(file, "coins"), "43");
+    EXPECT_EQ(ReadDirectly(file, "volume"), "0.1");
+
+    auto store = OpenOrFail(file);
+    EXPECT_EQ(store->GetString("name"), "Zoë \"quoted\" 'single'");
+    EXPECT_EQ(store->Get("empty"), "");
+    EXPECT_EQ(store->GetInt("coins"), 43);
+    EXPECT_FLOAT_EQ(store->GetFloat("volume"), 0.1f);
+    EXPECT_EQ(store->Get("gone"), std::nullopt);
+    EXPECT_EQ(store->GetString("gone", "fallback"), "fallback");
+    EXPECT_EQ(store->MovedAside(), "");
+}
+
+TEST(PrefStoreTest, NumberReadsFallBackOnMissingOrUnparsableValues)
+{
+    TempFolder dir;
+    auto store = OpenOrFail(dir / "prefs.sqlite3");
+    struct Case {
+        std::optional<std::string> stored;
+        int asInt;
+        float asFloat;
+    };
+    const Case cases[] = {
+        {std::nullopt, 7, 2.5f}, {"12", 12, 12.f},     {"-3", -3, -3.f},  {"1.5", 7, 1.5f},
+        {"abc", 7, 2.5f},        {"", 7, 2.5f},         {" 4", 7, 2.5f},   {"4 ", 7, 2.5f},
+        {"99999999999", 7, 1e11f}, {"1e3", 7, 1000.f}, {"0x10", 0 + 7, 2.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored.value_or("<missing>"));
+        if (c.stored)
+            store->SetString("n", *c.stored);
+        else
+            store->Delete("n");
+        EXPECT_EQ(store->GetInt("n", 7), c.asInt);
+        EXPECT_FLOAT_EQ(store->GetFloat("n", 2.5f), c.asFloat);
+    }
+    store->SetFloat("f", -1234.5f);
+    EXPECT_EQ(store->Get("f"), "-1234.5");
+    store->SetInt("i", -2147483647 - 1);
+    EXPECT_EQ(store->GetInt("i"), -2147483647 - 1);
+}
+
+// A child sets keys and reports each set that returned; it is killed at some point. Every reported
+// set must be there when the store is opened again, whatever the child was doing when it died.
+TEST(PrefStoreTest, KeepsEveryReturnedSetWhenTheProcessIsKilled)
+{
+    TempFolder dir;
+    const auto file = dir / "prefs.sqlite3";
+    const std::string padding(100, 'v');
+    for (int killAfter : {1, 173, 1200, 4000}) {
+        SCOPED_TRACE(killAfter);
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            close(fds[0]);
+            std::string error;
+            auto store = PrefStore::Open(file, error);
+            if (!store)
+                _exit(3);
+            for (int i = 0; i < 1000000; ++i) {
+                store->SetString("k" + std::to_string(killAfter) + "-" + std::to_string(i), std::to_string(i) + padding);
+                store->SetInt("counter" + std::to_string(killAfter), i);
+                if (write(fds[1], &i, sizeof i) != sizeof i)
+                    _exit(4);
+            }
+            _exit(0);
+        }
+        close(fds[1]);
+        int last = -1, acked = 0, value = 0;
+        while (read(fds[0], &value, sizeof value) == sizeof value) {
+            last = value;
+            if (++acked == killAfter)
+                kill(pid, SIGKILL);
+        }
+        close(fds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "child ended by itself, status " << status;
+        ASSERT_GE(last, killAfter - 1);
+
+        auto store = OpenOrFail(file);
+        ASSERT_NE(store, nullptr);
+        for (int i = 0; i <= last; ++i)
+            ASSERT_EQ(store->Get("k" + std::to_string(killAfter) + "-" + std::to_string(i)), std::to_string(i) + padding)
+                << "lost set " << i << " of " << last;
+        // The counter was set after the last reported key, so it can be one ahead but never behind.
+        const int counter = store->GetInt("counter" + std::to_string(killAfter), -1);
+        EXPECT_GE(counter, last);
+        EXPECT_LE(counter, last + 1);
+    }
+}
+
+// "prefs.corrupt-20261224-100000.sqlite3"
+bool IsAsideName(const std::string& name)
+{
+    const std::string pattern = "prefs.corrupt-########-######.sqlite3";
+    if (name.size() != pattern.size())
+        return false;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (pattern[i] == '#' ? !std::isdigit(static_cast<unsigned char>(name[i])) : name[i] != pattern[i])
+            return false;
+    return true;
+}
+
+struct Damage {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> apply;
+};
+
+// A store with enough rows to span many pages, closed cleanly.
+void MakeStore(const std::filesystem::path& file)
+{
+    auto store = OpenOrFail(file);
+    for (int i = 0; i < 400; ++i)
+        store->SetString("key" + std::to_string(i), std::string(200, static_cast<char>('a' + i % 26)));
+}
+
+TEST(PrefStoreTest, MovesADamagedFileAsideAndStartsFresh)
+{
+    const Damage damages[] = {
+        {"not a database",
+         [](const std::filesystem::path& file) {
+             WriteFile(file, std::string(5000, 'x'));
+             WriteFile(file.string() + "-wal", "a log that belongs to it");
+         }},
+        {"a damaged page",
+         [](const std::filesystem::path& file) {
+             MakeStore(file);
+             // Page 2 is the root of the table: garbage there fails the integrity check.
+             std::string bytes = ReadFile(file);
+             ASSERT_GT(bytes.size(), 3 * 4096u);
+             std::fill(bytes.begin() + 4096, bytes.begin() + 2 * 4096, '\xA5');
+             WriteFile(file, bytes);
+         }},
+        {"another program's database",
+         [](const std::filesystem::path& file) {
+             sqlite3* db = nullptr;
+             sqlite3_open(file.c_str(), &db);
+             sqlite3_exec(db, "CREATE TABLE prefs (id INTEGER, blob BLOB)", nullptr, nullptr, nullptr);
+             sqlite3_close(db);
+         }},
+    };
+    for (const auto& damage : damages) {
+        SCOPED_TRACE(damage.name);
+        TempFolder dir;
+        const auto file = dir / "prefs.sqlite3";
+        damage.apply(file);
+        const std::string before = ReadFile(file);
+        const bool hadWal = std::filesystem::exists(file.string() + "-wal");
+        const std::string walBefore = hadWal ? ReadFile(file.string() + "-wal") : "";
+
+        auto store = OpenOrFail(file);
+        ASSERT_NE(store, nullptr);
+        const auto aside = store->MovedAside();
+        ASSERT_NE(aside, "");
+        EXPECT_EQ(aside.parent_path(), dir.Path());
+        EXPECT_TRUE(IsAsideName(aside.filename().string())) << aside;
+        EXPECT_TRUE(ReadFile(aside) == before) << "content of the moved file changed";
+        if (hadWal) {
+            EXPECT_TRUE(ReadFile(aside.string() + "-wal") == walBefore) << "content of the moved log changed";
+        }
+
+        EXPECT_FALSE(store->Has("key1"));
+        store->SetInt("fresh", 1);
+        EXPECT_EQ(store->GetInt("fresh"), 1);
+        store.reset();
+        EXPECT_EQ(OpenOrFail(file)->MovedAside(), "");   // the fresh one is sound
+    }
+}
+
+TEST(PrefStoreTest, GivesOneClearErrorWhenNothingCanBeOpened)
+{
+    TempFolder dir;
+    WriteFile(dir / "a-file", "not a folder");
+    std::filesystem::create_directory(dir / "a-folder");
+    std::vector<std::filesystem::path> paths = {
+        dir / "a-file" / "prefs.sqlite3",   // the folder is a file
+        dir / "a-folder",                   // the file is a folder
+        "/proc/self/parkfuse/prefs.sqlite3", // a folder nobody may create
+    };
+    if (geteuid() != 0) {
+        // Permissions stop everyone but root.
+        std::filesystem::create_directory(dir / "locked");
+        std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+        paths.push_back(dir / "locked" / "prefs.sqlite3");
+        MakeStore(dir / "readonly.sqlite3");
+        std::filesystem::permissions(dir / "readonly.sqlite3", std::filesystem::perms::owner_read);
+        paths.push_back(dir / "readonly.sqlite3");
+    }
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path);
+        std::string error;
+        EXPECT_EQ(PrefStore::Open(path, error), nullptr);
+        EXPECT_EQ(error.rfind("Cannot open the preference store " + path.string() + ": ", 0), 0u) << error;
+        EXPECT_EQ(error.back(), '.');
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "a-folder"));
+    EXPECT_EQ(ReadFile(dir / "a-file"), "not a folder");
+}
+
+TEST(PrefStoreTest, CheckpointsTheLogIntoTheFileWhileOpen)
+{
+    TempFolder dir;
+    const auto file = dir / "prefs.sqlite3";
+    auto store = OpenOrFail(file);
+    const auto sizeBefore = std::filesystem::file_size(file);
+    for (int i = 0; i < 1000; ++i)
+        store->SetString("key" + std::to_string(i), std::string(100, 'z'));
+    // The game thread never checkpoints; the store's own thread copies the log over within ~100 ms.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::filesystem::file_size(file) < sizeBefore + 100000 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_GE(std::filesystem::file_size(file), sizeBefore + 100000);
+}
+
+TEST(PrefStoreTest, TakesSetsFromSeveralThreads)
+{
+    TempFolder dir;
+    auto store = OpenOrFail(dir / "prefs.sqlite3");
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&store, t] {
+            for (int i = 0; i < 200; ++i) {
+                store->SetInt("t" + std::to_string(t) + "-" + std::to_string(i), i);
+                store->GetInt("t0-0");
+            }
+        });
+    for (auto& thread : threads)
+        thread.join();
+    for (int t = 0; t < 4; ++t)
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(store->GetInt("t" + std::to_string(t) + "-" + std::to_string(i), -1), i);
+}
+
+} // namespace
+} // namespace engine
