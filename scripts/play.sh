@@ -28,9 +28,19 @@ trap 'exit 130' INT
 trap 'exit 143' TERM
 
 backend_chosen=${PARKFUSE_BACKEND:-}
+headless=
 for arg in "$@"; do
-  case $arg in --backend|--backend=*|--no-backend) backend_chosen=yes ;; esac
+  case $arg in
+    --backend|--backend=*|--no-backend) backend_chosen=yes ;;
+    --headless|--script|--script=*|--help|--version) headless=yes ;;
+  esac
 done
+
+# Without a display SDL quietly falls back to drawing off screen: a window nobody can see.
+if [ -z "$headless" ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${SDL_VIDEODRIVER:-}" ]; then
+  echo "play: no display found; to run without a window: $bin/parkfuse --headless --script FILE (see README.md)" >&2
+  exit 0
+fi
 
 if [ -z "$backend_chosen" ]; then
   listen=${PARKFUSE_SERVER_LISTEN:-127.0.0.1:8787}
