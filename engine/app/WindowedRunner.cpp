@@ -45,7 +45,7 @@ int WindowedRunner::Run()
     }
     // The window lives as long as the application; SDL goes after both, when the program ends.
     std::atexit(SDL_Quit);
-    if (mApp.FindSystem<EngineSystem>() == nullptr) {
+    if (!mApp.HasWindowSystem()) {
         auto window = PlainWindowSystem::Open(mWidth > 0 ? mWidth : 450, mHeight > 0 ? mHeight : 800);
         if (!window) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
