@@ -24,8 +24,6 @@ stop_server() {
   server_pid=
 }
 trap stop_server EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
 
 backend_chosen=${PARKFUSE_BACKEND:-}
 headless=
@@ -67,7 +65,18 @@ if [ -z "$backend_chosen" ]; then
   fi
 fi
 
-"$bin/parkfuse" "$@"
-status=$?
+# The game runs as a child so that a signal to this script reaches it too (Ctrl-C reaches both anyway).
+# Without job control a background child's input would be /dev/null: hand it ours (for --script -).
+exec 3<&0
+"$bin/parkfuse" "$@" <&3 3<&- &
+game_pid=$!
+exec 3<&-
+trap 'kill -INT "$game_pid" 2>/dev/null' INT
+trap 'kill -TERM "$game_pid" 2>/dev/null' TERM
+while :; do
+  wait "$game_pid"
+  status=$?
+  kill -0 "$game_pid" 2>/dev/null || break   # wait returned for a signal; the game is still closing
+done
 stop_server
 exit "$status"
