@@ -1,13 +1,15 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/ui/loading/LoadingBar.h"
+#include "game/ui/loading/LoadingScene.h"
 
 namespace Vornhal {
 
-void RegisterGameComponents(engine::ComponentRegistry& /*registry*/)
+void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
-    // Game components register here as they are written, e.g.
-    //     registry.Register<LoadingScene>("LoadingScene").Bind(...);
+    registry.Register<LoadingScene>("LoadingScene");
+    registry.Register<LoadingBar>("LoadingBar");
 }
 
 } // namespace Vornhal

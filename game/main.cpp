@@ -4,6 +4,7 @@
 #include "engine/app/Logging.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "game/GameStartup.h"
 
 #include <spdlog/spdlog.h>
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
         }
         engine::Application app(std::move(*parts));
         Vornhal::RegisterGameComponents(app.Registry());
+        Vornhal::StartGame(app);
         app.Scenes().LoadScene(options->scene.empty() ? "Loading" : options->scene);
         return engine::RunApplication(app, *options);
     } catch (const std::exception& e) {

@@ -1,0 +1,63 @@
+#include "game/GameStartup.h"
+
+#include "engine/app/AutomationDriver.h"
+#include "engine/app/Application.h"
+#include "engine/app/RandomSource.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectTree.h"
+#include "game/backend/Pelmora.h"
+#include "game/data/GameDataLoaders.h"
+#include "game/foundation/GameRandom.h"
+#include "game/foundation/SingletonHost.h"
+#include "game/foundation/ThreadManager.h"
+#include "game/persistence/EncryptExt.h"
+#include "game/persistence/EncryptHelper.h"
+#include "game/ui/loading/LoadingScene.h"
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+namespace Vornhal {
+
+namespace {
+
+// The store's cipher from the settings; their defaults keep every stored value readable.
+void ConfigureCipher(const engine::Settings& settings)
+{
+    const std::string key = settings.Get("store_key", EncryptHelper::DEFAULT_KEY);
+    const std::string iv = settings.Get("store_iv", EncryptHelper::DEFAULT_IV);
+    const std::string encodeKey = settings.Get("encode_key", EncryptExt::DEFAULT_ENCODE_KEY);
+    if (!EncryptHelper::Configure(key, iv, encodeKey))
+        spdlog::error("Settings store_key, store_iv or encode_key are malformed (32 characters, Base64 of "
+                      "16 bytes, not empty); the built-in ones are used");
+}
+
+nlohmann::json GameState(engine::Application& app)
+{
+    nlohmann::json state;
+    if (Pelmora* backend = Pelmora::Instance())
+        state["backend"] = backend->State();
+    for (std::size_t i = 0; i < app.Objects().RootCount(); ++i)
+        if (auto* loading = app.Objects().Root(i).GetComponentInChildren<LoadingScene>(true)) {
+            state["loading"] = {{"progress", loading->Progress()},
+                                {"initCompleted", loading->InitCompleted()},
+                                {"updateShown", loading->UpdateShown()}};
+            break;
+        }
+    return state;
+}
+
+} // namespace
+
+void StartGame(engine::Application& app)
+{
+    SingletonHost::Attach(app);
+    ConfigureCipher(app.Config());
+    GameRandom::Seed(app.Random().Seed());
+    GameDataLoaders::Install();
+    Pelmora::Instance();
+    ThreadManager::Instance(); // the drain runs from the first frame, before any worker can queue
+    app.Driver().SetStateProvider([&app] { return GameState(app); });
+}
+
+} // namespace Vornhal

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Component.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <string>
+
+namespace Vornhal {
+
+// The backend client as the start-up sees it, on its own long-lived object "Pelmora". This
+// stand-in logs nothing in and talks to no server: WaitForLogin ends at once and versionResult
+// stays -1 (no reply), so the game starts offline.
+class Pelmora : public engine::Component {
+public:
+    static constexpr const char* OBJECT_NAME = "Pelmora";
+
+    bool LoginCertify = false;
+    bool EntrySwitch = false;
+    std::string UserId;
+    double CurrencyAmount = 0;
+    // 1: the login reply named a newer app version; 0: it did not; -1: no reply yet.
+    int versionResult = -1;
+
+    // Made on first use on its object, kept across scenes; none when no application is attached
+    // or it quits.
+    static Pelmora* Instance();
+
+    // Ends when time sync, registration and login have run, or after `timeout` seconds.
+    engine::Routine WaitForLogin(float timeout);
+
+    // The driver's "backend" state.
+    nlohmann::json State() const;
+};
+
+} // namespace Vornhal

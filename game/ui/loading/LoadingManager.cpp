@@ -1,0 +1,23 @@
+#include "game/ui/loading/LoadingManager.h"
+
+#include "engine/app/Application.h"
+#include "engine/app/FrameClock.h"
+#include "game/data/ConfigService.h"
+
+namespace Vornhal {
+
+void LoadingManager::Load()
+{
+    App().Clock().SetTargetFrameRate(60);
+    // The tables first: every service below reads them.
+    ConfigService::Instance()->Load();
+    // Then, as each service is written (each made by this first use):
+    //   PlayerService::Instance()->Load();     level, guide, login and exit times, first start of the day
+    //   ItemService::Instance()->Load();       coins and diamonds
+    //   PlayService::Instance()->Load();       board, purchase records, remaining speed-up, offline earnings
+    //   MainService::Instance()->Load();       lucky wheel count and work shift
+    //   MissionService::Instance()->Load();    missions and sign-in
+    //   AssistantServices::Instance()->Load(); assistants
+}
+
+} // namespace Vornhal

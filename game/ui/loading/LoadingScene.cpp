@@ -1,0 +1,100 @@
+#include "game/ui/loading/LoadingScene.h"
+
+#include "engine/app/Application.h"
+#include "engine/routine/Waits.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneLoad.h"
+#include "engine/scene/SceneManager.h"
+#include "game/backend/DeviceHelper.h"
+#include "game/backend/Pelmora.h"
+#include "game/data/GameConfig.h"
+#include "game/foundation/UIHelper.h"
+#include "game/ui/loading/LoadingBar.h"
+#include "game/ui/loading/LoadingManager.h"
+
+namespace Vornhal {
+
+void LoadingScene::OnCreated()
+{
+    loadingBar = Require<LoadingBar>("loadingBar");
+    buttonAuth = RequireChild("buttonAuth");
+    updateRoot = RequireChild("updateRoot");
+    toggleGoogle = RequireChild("toggleGoogle");
+}
+
+void LoadingScene::OnStart()
+{
+    if (loadingBar != nullptr)
+        loadingBar->SetValue(0);
+    if (GameConfig::Instance().IsTest()) {
+        buttonAuth->SetActive(true);
+        toggleGoogle->SetActive(true);
+        loadingBar->Object().SetActive(false);
+        toggleGoogleOn = false;
+        return;
+    }
+    toggleGoogle->SetActive(false);
+    StartRoutine(RunAuthorization());
+}
+
+void LoadingScene::OnClickAuth()
+{
+    StartRoutine(RunAuthorization());
+}
+
+void LoadingScene::ToggleGoogle(bool isOn)
+{
+    toggleGoogleOn = isOn;
+    GameConfig::Instance().SetUseGoogleServices(isOn);
+}
+
+void LoadingScene::OnClickUpdate()
+{
+    DeviceHelper::JumpToGooglePlay();
+}
+
+float LoadingScene::Progress() const
+{
+    return loadingBar != nullptr ? loadingBar->Value() : 0.f;
+}
+
+bool LoadingScene::UpdateShown() const
+{
+    return updateRoot != nullptr && updateRoot->ActiveSelf();
+}
+
+engine::Routine LoadingScene::RunAuthorization()
+{
+    buttonAuth->SetActive(false);
+    loadingBar->Object().SetActive(true);
+    // No backend client (the game is quitting or was never started): as if no reply came.
+    Pelmora* backend = Pelmora::Instance();
+    if (backend != nullptr)
+        co_await backend->WaitForLogin(5);
+    if (backend != nullptr && backend->versionResult == 1) {
+        // A newer version is required: the only way on is the store page.
+        updateRoot->SetActive(true);
+        co_return;
+    }
+    if (LoadingManager* manager = LoadingManager::Instance())
+        manager->Load();
+    initCompleted = true;
+    StartRoutine(LoadScenes());
+}
+
+engine::Routine LoadingScene::LoadScenes()
+{
+    mLoad = App().Scenes().LoadSceneAsync(MainScene);
+    mLoad->AllowActivation(false);
+    while (mLoad->Progress() < 0.9f) {
+        if (loadingBar->Value() >= mLoad->Progress())
+            co_await engine::WaitNextFrame(); // the load moves on at the end of the frame
+        else
+            co_await UIHelper::ProgressTo(*loadingBar, mLoad->Progress(), BarSpeed);
+    }
+    co_await engine::WaitUntil([this] { return initCompleted; });
+    co_await UIHelper::ProgressTo(*loadingBar, 1.f, BarSpeed);
+    mLoad->AllowActivation(true);
+}
+
+} // namespace Vornhal
