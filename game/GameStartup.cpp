@@ -9,7 +9,6 @@
 #include "game/data/GameDataLoaders.h"
 #include "game/foundation/GameRandom.h"
 #include "game/foundation/SingletonHost.h"
-#include "game/foundation/ThreadManager.h"
 #include "game/persistence/EncryptExt.h"
 #include "game/persistence/EncryptHelper.h"
 #include "game/ui/loading/LoadingScene.h"
@@ -35,8 +34,7 @@ void ConfigureCipher(const engine::Settings& settings)
 nlohmann::json GameState(engine::Application& app)
 {
     nlohmann::json state;
-    if (Pelmora* backend = Pelmora::Instance())
-        state["backend"] = backend->State();
+    state["backend"] = Pelmora::State(Pelmora::Find());
     for (std::size_t i = 0; i < app.Objects().RootCount(); ++i)
         if (auto* loading = app.Objects().Root(i).GetComponentInChildren<LoadingScene>(true)) {
             state["loading"] = {{"progress", loading->Progress()},
@@ -55,8 +53,6 @@ void StartGame(engine::Application& app)
     ConfigureCipher(app.Config());
     GameRandom::Seed(app.Random().Seed());
     GameDataLoaders::Install();
-    Pelmora::Instance();
-    ThreadManager::Instance(); // the drain runs from the first frame, before any worker can queue
     app.Driver().SetStateProvider([&app] { return GameState(app); });
 }
 

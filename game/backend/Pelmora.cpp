@@ -9,10 +9,19 @@
 
 namespace Vornhal {
 
+namespace {
+engine::Handle<Pelmora> gInstance;
+}
+
+Pelmora* Pelmora::Find()
+{
+    Pelmora* live = gInstance.Get();
+    return live != nullptr && !live->IsDestroying() ? live : nullptr;
+}
+
 Pelmora* Pelmora::Instance()
 {
-    static engine::Handle<Pelmora> instance;
-    if (Pelmora* live = instance.Get(); live != nullptr && !live->IsDestroying())
+    if (Pelmora* live = Find())
         return live;
     engine::Application* app = SingletonHost::App();
     if (app == nullptr || app->Quitting())
@@ -20,7 +29,7 @@ Pelmora* Pelmora::Instance()
     auto& object = app->Objects().CreateObject(OBJECT_NAME);
     object.KeepAcrossScenes();
     Pelmora& made = object.AddComponent<Pelmora>();
-    instance = &made;
+    gInstance = &made;
     return &made;
 }
 
@@ -30,13 +39,16 @@ engine::Routine Pelmora::WaitForLogin(float /*timeout*/)
     co_return;
 }
 
-nlohmann::json Pelmora::State() const
+nlohmann::json Pelmora::State(const Pelmora* client)
 {
-    return {{"loginCertify", LoginCertify},
-            {"entrySwitch", EntrySwitch},
-            {"userId", UserId},
-            {"versionResult", versionResult},
-            {"currencyAmount", CurrencyAmount}};
+    if (client == nullptr)
+        return {{"loginCertify", false}, {"entrySwitch", false}, {"userId", ""}, {"versionResult", -1},
+                {"currencyAmount", 0.0}};
+    return {{"loginCertify", client->LoginCertify},
+            {"entrySwitch", client->EntrySwitch},
+            {"userId", client->UserId},
+            {"versionResult", client->versionResult},
+            {"currencyAmount", client->CurrencyAmount}};
 }
 
 } // namespace Vornhal

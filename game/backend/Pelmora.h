@@ -30,8 +30,11 @@ public:
     // Ends when time sync, registration and login have run, or after `timeout` seconds.
     engine::Routine WaitForLogin(float timeout);
 
-    // The driver's "backend" state.
-    nlohmann::json State() const;
+    // The live instance without making one.
+    static Pelmora* Find();
+
+    // The driver's "backend" state of `client`; a client not started yet reads as fresh.
+    static nlohmann::json State(const Pelmora* client);
 };
 
 } // namespace Vornhal

@@ -31,7 +31,8 @@ public:
     static inline std::atomic<int> numThreads{0};
 
     // Queues action(param) for the main thread: `time` 0 for the next drain, any other value
-    // (negative too) for the first drain at or after frame-clock now + time. Any thread.
+    // (negative too) for the first drain at or after frame-clock now + time. Any thread, once
+    // the instance has been made on the main thread (the first call makes it).
     static void QueueOnMainThread(Action action, std::any param, float time = 0);
 
     // Runs the action on a worker thread; while `maxThreads` actions run, the caller sleeps and
