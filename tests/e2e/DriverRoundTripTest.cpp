@@ -1,10 +1,10 @@
 #include "support/AssetFolder.h"
 #include "support/ChildProcess.h"
+#include "support/DriverReplies.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 
 namespace {
 
@@ -12,12 +12,7 @@ using nlohmann::json;
 
 std::vector<json> Lines(const std::string& text)
 {
-    std::vector<json> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(json::parse(line, nullptr, false));
-    return lines;
+    return testing_support::DriverReplies(text);
 }
 
 TEST(DriverRoundTripTest, HeadlessGameAnswersOneLinePerCommand)

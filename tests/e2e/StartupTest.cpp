@@ -1,24 +1,14 @@
 #include "support/AssetFolder.h"
 #include "support/ChildProcess.h"
+#include "support/DriverReplies.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 
 namespace {
 
 using nlohmann::json;
-
-std::vector<json> Replies(const std::string& out)
-{
-    std::vector<json> replies;
-    std::istringstream in(out);
-    std::string line;
-    while (std::getline(in, line))
-        replies.push_back(json::parse(line, nullptr, false));
-    return replies;
-}
 
 // Starts the real game headless on the shipped assets (plus `overlay`, searched first) and asks
 // for the state after each of `frames` single frames.
@@ -37,7 +27,7 @@ std::vector<json> StateEachFrame(int frames, const testing_support::AssetFolder*
     const auto result = testing_support::RunProcess(PARKFUSE_BIN_DIR "/parkfuse", args, script);
     EXPECT_EQ(result.exitCode, 0);
     std::vector<json> states;
-    for (const auto& reply : Replies(result.out))
+    for (const auto& reply : testing_support::DriverReplies(result.out))
         if (reply.is_object() && reply.contains("scene"))
             states.push_back(reply);
     EXPECT_EQ(states.size(), static_cast<std::size_t>(frames + 1)) << result.out;
