@@ -4,21 +4,6 @@
 
 namespace engine {
 
-ParallelTween::ParallelTween() : Tween(0.f) {}
-
-ParallelTween& ParallelTween::Add(std::unique_ptr<Tween> child)
-{
-    if (child)
-        mChildren.push_back(std::move(child));
-    return *this;
-}
-
-bool ParallelTween::TargetAlive() const
-{
-    return std::all_of(mChildren.begin(), mChildren.end(),
-                       [](const auto& child) { return child->Done() || child->TargetAlive(); });
-}
-
 float ParallelTween::Advance(float dt)
 {
     bool allDone = true;
