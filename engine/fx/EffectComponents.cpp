@@ -1,5 +1,6 @@
 #include "engine/fx/EffectComponents.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -12,6 +13,10 @@ void RegisterEffectComponents(ComponentRegistry& registry)
         .Bind("volume", &AudioSource::mVolume)
         .Bind("loop", &AudioSource::mLoop)
         .Bind("playOnStart", &AudioSource::mPlayOnStart);
+    registry.Register<Animator>("Animator")
+        .Bind("clips", &Animator::mClipData)
+        .Bind("state", &Animator::mInitialState)
+        .Bind("speed", &Animator::mSpeed);
 }
 
 } // namespace engine

@@ -1,29 +1,9 @@
 #include "engine/tween/TransformTween.h"
 
-#include "engine/scene/Component.h"
+#include "engine/fx/ObjectColour.h"
 #include "engine/scene/GameObject.h"
 
 namespace engine {
-namespace {
-
-float ReadAlpha(const GameObject& object)
-{
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i)
-        if (const auto alpha = object.ComponentAt(i).Alpha())
-            return *alpha;
-    return 1.f;
-}
-
-void WriteAlpha(const GameObject& object, float alpha)
-{
-    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
-        Component& component = object.ComponentAt(i);
-        if (component.Alpha())
-            component.SetAlpha(alpha);
-    }
-}
-
-} // namespace
 
 TransformTween::TransformTween(GameObject& target, Channel channel, Vec2 to, float duration)
     : Tween(duration), mTarget(&target), mChannel(channel), mTo(to)
@@ -56,7 +36,7 @@ Vec2 TransformTween::Read(GameObject& object) const
     case Channel::AnchoredPosition: return rect.AnchoredPosition();
     case Channel::Scale: return rect.Scale();
     case Channel::Rotation: return {rect.Rotation(), 0.f};
-    case Channel::Alpha: return {ReadAlpha(object), 0.f};
+    case Channel::Alpha: return {ObjectAlpha(object), 0.f};
     }
     return {};
 }
@@ -69,7 +49,7 @@ void TransformTween::Write(GameObject& object, Vec2 value) const
     case Channel::AnchoredPosition: rect.SetAnchoredPosition(value); break;
     case Channel::Scale: rect.SetScale(value); break;
     case Channel::Rotation: rect.SetRotation(value.x); break;
-    case Channel::Alpha: WriteAlpha(object, value.x); break;
+    case Channel::Alpha: SetObjectAlpha(object, value.x); break;
     }
 }
 
