@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -90,6 +91,23 @@ void BM_SetLatencySpread(benchmark::State& state)
     state.counters["max_us"] = micros.back();
 }
 BENCHMARK(BM_SetLatencySpread)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Game-like pacing: one set every 150 ms, so a checkpoint round falls between any two sets. A set then
+// must not pay for restarting the log (an fsync of its header).
+void BM_SparseSet(benchmark::State& state)
+{
+    BenchStore store;
+    std::string value(100, 'v');
+    std::size_t i = 0;
+    for (auto _ : state) {
+        value[i % value.size()] = static_cast<char>('a' + i % 26);
+        const auto start = std::chrono::steady_clock::now();
+        (*store).SetString("key" + std::to_string(i++ % 5), value);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    }
+}
+BENCHMARK(BM_SparseSet)->UseManualTime()->Iterations(30)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

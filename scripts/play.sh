@@ -24,13 +24,21 @@ stop_server() {
   server_pid=
 }
 trap stop_server EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
 
 backend_chosen=${PARKFUSE_BACKEND:-}
+headless=
 for arg in "$@"; do
-  case $arg in --backend|--backend=*|--no-backend) backend_chosen=yes ;; esac
+  case $arg in
+    --backend|--backend=*|--no-backend) backend_chosen=yes ;;
+    --headless|--script|--script=*|--help|--version) headless=yes ;;
+  esac
 done
+
+# Without a display SDL quietly falls back to drawing off screen: a window nobody can see.
+if [ -z "$headless" ] && [ -z "${DISPLAY:-}${WAYLAND_DISPLAY:-}${SDL_VIDEODRIVER:-}" ]; then
+  echo "play: no display found; to run without a window: $bin/parkfuse --headless --script FILE (see README.md)" >&2
+  exit 0
+fi
 
 if [ -z "$backend_chosen" ]; then
   listen=${PARKFUSE_SERVER_LISTEN:-127.0.0.1:8787}
@@ -57,7 +65,18 @@ if [ -z "$backend_chosen" ]; then
   fi
 fi
 
-"$bin/parkfuse" "$@"
-status=$?
+# The game runs as a child so that a signal to this script reaches it too (Ctrl-C reaches both anyway).
+# Without job control a background child's input would be /dev/null: hand it ours (for --script -).
+exec 3<&0
+"$bin/parkfuse" "$@" <&3 3<&- &
+game_pid=$!
+exec 3<&-
+trap 'kill -INT "$game_pid" 2>/dev/null' INT
+trap 'kill -TERM "$game_pid" 2>/dev/null' TERM
+while :; do
+  wait "$game_pid"
+  status=$?
+  kill -0 "$game_pid" 2>/dev/null || break   # wait returned for a signal; the game is still closing
+done
 stop_server
 exit "$status"

@@ -19,6 +19,7 @@ public:
 
     void OnInput(Application& app) override;
     void OnDraw(Application& app) override;
+    bool ProvidesWindow() const override { return true; }
 
 private:
     PlainWindowSystem(SDL_Window* window, SDL_Renderer* renderer) : mWindow(window), mRenderer(renderer) {}

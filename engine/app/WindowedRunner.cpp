@@ -9,22 +9,47 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <thread>
 
 namespace engine {
 
+namespace {
+
+constexpr const char* kNoDisplay = "No display found; to run without a window: parkfuse --headless --script FILE";
+
+// SDL falls back to its window-less drivers when there is no display; only an explicit choice of
+// one (SDL_VIDEODRIVER) counts as a display then.
+bool HasDisplay()
+{
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver == nullptr)
+        return false;
+    const std::string name = driver;
+    if (name != "offscreen" && name != "dummy")
+        return true;
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    return chosen != nullptr && name == chosen;
+}
+
+} // namespace
+
 int WindowedRunner::Run()
 {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || !HasDisplay()) {
         spdlog::debug("SDL video: {}", SDL_GetError());
-        std::puts("No display found; to run without a window: parkfuse --headless --script FILE");
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        std::puts(kNoDisplay);
         return 0;
     }
-    if (mApp.FindSystem<EngineSystem>() == nullptr) {
+    // The window lives as long as the application; SDL goes after both, when the program ends.
+    std::atexit(SDL_Quit);
+    if (!mApp.HasWindowSystem()) {
         auto window = PlainWindowSystem::Open(mWidth > 0 ? mWidth : 450, mHeight > 0 ? mHeight : 800);
         if (!window) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
-            std::puts("No display found; to run without a window: parkfuse --headless --script FILE");
+            std::puts(kNoDisplay);
             return 0;
         }
         mApp.AddSystem(std::move(window));

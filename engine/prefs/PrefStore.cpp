@@ -11,6 +11,7 @@
 #include <fstream>
 #include <mutex>
 #include <system_error>
+#include <thread>
 
 namespace engine {
 
@@ -99,8 +100,7 @@ public:
             message = "the file is read-only";
             return OpenOutcome::Failed;
         }
-        // Another process (a second game window) may hold the write lock for a moment.
-        sqlite3_busy_timeout(mDb, 2000);
+        sqlite3_busy_handler(mDb, &Impl::WaitWhileBusy, nullptr);
 
         // Checks first, so that a file that turns out damaged or foreign is moved aside unchanged.
         std::string check;
@@ -178,6 +178,22 @@ public:
     std::filesystem::path mMovedAside;
 
 private:
+    // The checkpoint thread holds the write lock for about a millisecond now and then, another process
+    // (a second game window) perhaps longer. SQLite's own time-out sleeps a millisecond or more a try;
+    // short naps first keep a collision far below a frame. Gives up after about two seconds.
+    static int WaitWhileBusy(void*, int tries)
+    {
+        constexpr int kShortTries = 200;   // 200 x 50 us = 10 ms
+        if (tries < kShortTries) {
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+            return 1;
+        }
+        if (tries - kShortTries >= 2000)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return 1;
+    }
+
     OpenOutcome Fail(int rc, std::string& message)
     {
         message = mDb ? sqlite3_errmsg(mDb) : sqlite3_errstr(rc);

@@ -12,6 +12,8 @@ namespace engine {
 
 // Copies an SQLite WAL back into its database every ~100 ms on a thread and connection of its own, so
 // that no commit on the game thread ever pays for a checkpoint. PASSIVE: it never waits for a writer.
+// After a complete checkpoint it also restarts the log from its top with a one-page write of its own:
+// the writer that restarts the log syncs the log's header, which would otherwise be the game's next commit.
 class WalCheckpointer {
 public:
     // Opens its own connection to `file`; Running() is false when that failed (the store then still
@@ -28,7 +30,9 @@ public:
 
 private:
     void Run();
-    void Checkpoint(int mode);
+    void Round();
+    void RestartLog();
+    int Checkpoint(int mode, int* logFrames = nullptr, int* copiedFrames = nullptr);
 
     sqlite3* mDb = nullptr;
     std::chrono::milliseconds mInterval;

@@ -14,8 +14,11 @@ namespace {
 std::string JoinRoots(const std::vector<std::filesystem::path>& roots)
 {
     std::string text;
-    for (const auto& r : roots)
-        text += (text.empty() ? "" : ":") + r.string();
+    for (const auto& r : roots) {
+        if (!text.empty())
+            text.push_back(':');
+        text.append(r.native());
+    }
     return text;
 }
 

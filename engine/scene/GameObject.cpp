@@ -1,5 +1,7 @@
 #include "engine/scene/GameObject.h"
 
+#include "engine/app/Application.h"
+#include "engine/routine/RoutineScheduler.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentDriver.h"
 #include "engine/scene/ObjectTree.h"
@@ -24,8 +26,13 @@ GameObject::GameObject(ObjectTree& tree, std::string name) : mTree(tree), mName(
 
 GameObject::~GameObject()
 {
-    for (const auto& c : mComponents)
+    // Normally their routines stopped when they were switched off; this covers components that
+    // were added to an object already on its way out.
+    for (const auto& c : mComponents) {
+        if (c->mCreated)
+            App().Routines().StopHost(*c);
         mTree.Unregister(*c);
+    }
 }
 
 Application& GameObject::App() const

@@ -265,19 +265,37 @@ TEST(PrefStoreTest, GivesOneClearErrorWhenNothingCanBeOpened)
     EXPECT_EQ(ReadFile(dir / "a-file"), "not a folder");
 }
 
+// The game thread never checkpoints; the store's own thread copies the log over within ~100 ms and starts
+// it again from its top, so that the log stays as small as one burst of writes.
 TEST(PrefStoreTest, CheckpointsTheLogIntoTheFileWhileOpen)
 {
     TempFolder dir;
     const auto file = dir / "prefs.sqlite3";
+    const auto wal = dir / "prefs.sqlite3-wal";
     auto store = OpenOrFail(file);
+    const auto waitFor = [](const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!done() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return done();
+    };
     const auto sizeBefore = std::filesystem::file_size(file);
-    for (int i = 0; i < 1000; ++i)
-        store->SetString("key" + std::to_string(i), std::string(100, 'z'));
-    // The game thread never checkpoints; the store's own thread copies the log over within ~100 ms.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::filesystem::file_size(file) < sizeBefore + 100000 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_GE(std::filesystem::file_size(file), sizeBefore + 100000);
+    std::uintmax_t walAfterFirstBurst = 0;
+    for (int burst = 0; burst < 4; ++burst) {
+        SCOPED_TRACE(burst);
+        for (int i = 0; i < 500; ++i)
+            store->SetString("key" + std::to_string(burst) + "-" + std::to_string(i), std::string(100, 'z'));
+        if (burst == 0) {
+            walAfterFirstBurst = std::filesystem::file_size(wal);
+            EXPECT_TRUE(waitFor([&] { return std::filesystem::file_size(file) > sizeBefore + 50000; }));
+        }
+        // Let a round run: copy, then restart.
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    }
+    EXPECT_LE(std::filesystem::file_size(wal), walAfterFirstBurst + walAfterFirstBurst / 2);
+    EXPECT_GE(std::filesystem::file_size(file), sizeBefore + 200000);
+    for (int burst = 0; burst < 4; ++burst)
+        ASSERT_TRUE(store->Has("key" + std::to_string(burst) + "-499"));
 }
 
 TEST(PrefStoreTest, TakesSetsFromSeveralThreads)

@@ -93,6 +93,16 @@ public:
         log.push_back("never");
     }
 
+    Routine Looping(int rounds)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            co_await WaitEndOfFrame();
+            log.push_back("eof@" + std::to_string(App().Clock().FrameCount()));
+            co_await WaitSeconds(0.f);
+            log.push_back("zero@" + std::to_string(App().Clock().FrameCount()));
+        }
+    }
+
     bool sawFrameHook = false;
 
 protected:
@@ -151,6 +161,14 @@ TEST_F(RoutineTest, EndOfFrameResumesAfterTheFrameHooks)
     host.StartRoutine(host.EndOfFrame());
     Frames(1);
     EXPECT_EQ(host.log, (Log{"eof@1+frame"}));
+}
+
+TEST_F(RoutineTest, WaitsAwaitedAtTheirOwnResumptionPointTakeTheNextFrame)
+{
+    Host& host = MakeHost();
+    host.StartRoutine(host.Looping(2));
+    Frames(4);
+    EXPECT_EQ(host.log, (Log{"eof@1", "zero@2", "eof@2", "zero@3"}));
 }
 
 TEST_F(RoutineTest, ConditionIsPolledEachFrame)

@@ -5,7 +5,7 @@
 #include "engine/scene/ObjectTree.h"
 #include "engine/scene/SceneManager.h"
 
-#include "support/AssetFolder.h"
+#include "support/AssetApp.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +34,9 @@ protected:
     }
 };
 
-class SceneManagerTest : public ::testing::Test {
+class SceneManagerTest : public ::testing::Test, protected testing_support::AssetApp {
 protected:
-    SceneManagerTest() : app(Parts())
+    SceneManagerTest()
     {
         app.Registry().Register<Marker>("Marker");
         gDestroyed = gCreated = 0;
@@ -50,14 +50,6 @@ protected:
         assets.Write("Scenes/Second.json", R"({"roots": [)" + roots + "]}");
         assets.Write("Scenes/Broken.json", R"({"nodes": []})");
     }
-    ApplicationParts Parts()
-    {
-        ApplicationParts parts;
-        parts.assetRoots = {assets.Root()};
-        return parts;
-    }
-    testing_support::AssetFolder assets;
-    Application app;
 };
 
 TEST_F(SceneManagerTest, LoadBetweenFramesSwitchesAtOnce)

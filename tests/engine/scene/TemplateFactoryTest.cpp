@@ -6,7 +6,7 @@
 #include "engine/scene/ObjectTree.h"
 #include "engine/scene/TemplateFactory.h"
 
-#include "support/AssetFolder.h"
+#include "support/AssetApp.h"
 
 #include <gtest/gtest.h>
 
@@ -67,21 +67,13 @@ protected:
     }
 };
 
-class TemplateFactoryTest : public ::testing::Test {
+class TemplateFactoryTest : public ::testing::Test, protected testing_support::AssetApp {
 protected:
-    TemplateFactoryTest() : app(Parts())
+    TemplateFactoryTest()
     {
         Panel::Register(app.Registry());
         View::Register(app.Registry());
     }
-    ApplicationParts Parts()
-    {
-        ApplicationParts parts;
-        parts.assetRoots = {assets.Root()};
-        return parts;
-    }
-    testing_support::AssetFolder assets;
-    Application app;
 };
 
 TEST_F(TemplateFactoryTest, BuildsTreePropertiesAndRectThenRunsHooks)
