@@ -2,6 +2,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
+#include "engine/scene/Color.h"
 #include "engine/scene/Handle.h"
 
 #include <memory>
@@ -76,6 +77,17 @@ public:
     // Queries for the automation driver and hit tests; widgets override them.
     virtual std::optional<std::string> DisplayedText() const { return std::nullopt; }
     virtual std::optional<bool> Interactable() const { return std::nullopt; }
+
+    // Colour seams for fades and animations: images, labels and group opacity override them.
+    // Alpha is 0..1; a component without a colour answers none and ignores the setters.
+    virtual std::optional<float> Alpha() const { return std::nullopt; }
+    virtual void SetAlpha(float /*alpha*/) {}
+    virtual std::optional<Color> Tint() const { return std::nullopt; }
+    virtual void SetTint(Color /*tint*/) {}
+
+    // A named message from data (an animation clip's event, e.g. "HideSelf"); true when this
+    // component knows the name. See engine/anim/Messages.h.
+    virtual bool HandleMessage(std::string_view /*name*/) { return false; }
 
     std::weak_ptr<const void> WeakToken() const { return mLife.Watch(); }
 

@@ -1,0 +1,11 @@
+#pragma once
+
+namespace engine {
+
+class ComponentRegistry;
+
+// Registers the sound, animation and particle components (AudioSource, Animator,
+// ParticleEmitter) with their template properties; RegisterEngineComponents calls it.
+void RegisterEffectComponents(ComponentRegistry& registry);
+
+} // namespace engine
