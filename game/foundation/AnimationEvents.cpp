@@ -12,4 +12,15 @@ void AnimationEvents::HideSelf()
     Object().SetActive(false);
 }
 
+bool AnimationEvents::HandleMessage(std::string_view name)
+{
+    if (name == "OnComplete")
+        OnComplete();
+    else if (name == "HideSelf")
+        HideSelf();
+    else
+        return false;
+    return true;
+}
+
 } // namespace Vornhal

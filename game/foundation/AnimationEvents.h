@@ -14,6 +14,9 @@ public:
     void OnComplete();
     // Hides this object.
     void HideSelf();
+
+protected:
+    bool HandleMessage(std::string_view name) override;
 };
 
 } // namespace Vornhal

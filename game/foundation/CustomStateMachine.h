@@ -5,6 +5,10 @@
 
 #include <string>
 
+namespace engine {
+class Animator;
+}
+
 namespace Vornhal {
 
 // What an animator tells about the state it enters or leaves.
@@ -18,14 +22,14 @@ struct AnimatorStateInfo {
 // leaves that state, and the subscribers hear of it.
 class CustomStateMachine : public engine::Component {
 public:
-    HookEvent<engine::Component&, const AnimatorStateInfo&, int> _OnStateEnter;
-    HookEvent<engine::Component&, const AnimatorStateInfo&, int> _OnStateExit;
+    HookEvent<engine::Animator&, const AnimatorStateInfo&, int> _OnStateEnter;
+    HookEvent<engine::Animator&, const AnimatorStateInfo&, int> _OnStateExit;
 
-    void OnStateEnter(engine::Component& animator, const AnimatorStateInfo& stateInfo, int layerIndex)
+    void OnStateEnter(engine::Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex)
     {
         _OnStateEnter.Invoke(animator, stateInfo, layerIndex);
     }
-    void OnStateExit(engine::Component& animator, const AnimatorStateInfo& stateInfo, int layerIndex)
+    void OnStateExit(engine::Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex)
     {
         _OnStateExit.Invoke(animator, stateInfo, layerIndex);
     }

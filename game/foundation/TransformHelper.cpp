@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameClock.h"
+#include "engine/particles/ParticleEmitter.h"
 #include "engine/routine/Waits.h"
 #include "engine/scene/Handle.h"
 
@@ -160,6 +161,16 @@ float TransformHelper::Angle360(Vec2 from, Vec2 to)
     const float cosine = std::clamp(d.y / length, -1.f, 1.f); // dot with up (0, 1)
     const float a = std::acos(cosine) * 180.f / std::numbers::pi_v<float>;
     return d.x > 0.f ? 360.f - a : a;
+}
+
+void TransformHelper::PlayParticle(GameObject& obj)
+{
+    if (auto* emitter = obj.GetComponent<engine::ParticleEmitter>()) {
+        emitter->Stop();
+        emitter->Play();
+    }
+    for (std::size_t i = 0; i < obj.ChildCount(); ++i)
+        PlayParticle(obj.Child(i));
 }
 
 float TransformHelper::WrapAngle(float degrees)

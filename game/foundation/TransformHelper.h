@@ -46,6 +46,9 @@ public:
     // (0, 1) gives 0, (-1, 0) 90, (0, -1) 180, (1, 0) 270; no direction gives 0.
     static float Angle360(engine::Vec2 from, engine::Vec2 to);
 
+    // Stops and restarts the particle effect of the object and of every descendant, depth first.
+    static void PlayParticle(engine::GameObject& obj);
+
     // The first component of type T of the object and of each descendant, depth first, pre-order.
     template <class T>
     static std::vector<T*> SearchComponents(engine::GameObject& obj)

@@ -3,6 +3,7 @@
 #include "game/foundation/StateMachineRunner.h"
 #include "game/foundation/TriggerCollider3D.h"
 
+#include "engine/anim/Messages.h"
 #include "engine/app/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
@@ -159,6 +160,23 @@ TEST(HooksTest, HooksAreRegisteredByName)
                              "GravityController", "StateMachineRunner"})
         EXPECT_NE(app.Registry().Find(name), nullptr) << name;
     EXPECT_NE(app.Registry().Find("GravityController")->FindProperty("Force"), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST(HooksMessages, AnimationDataReachesTheEventsByName)
+{
+    engine::Application app;
+    GameObject& obj = app.Objects().CreateObject("Effect");
+    auto& events = obj.AddComponent<Vornhal::AnimationEvents>();
+    int completed = 0;
+    events._OnComplete.Add([&](GameObject&) { ++completed; });
+    EXPECT_EQ(engine::SendObjectMessage(obj, "OnComplete"), 1u);
+    EXPECT_EQ(engine::SendObjectMessage(obj, "HideSelf"), 1u);
+    EXPECT_EQ(completed, 1);
+    EXPECT_FALSE(obj.ActiveSelf());
 }
 
 } // namespace
