@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/foundation/FoundationComponents.h"
 #include "game/ui/loading/LoadingBar.h"
 #include "game/ui/loading/LoadingScene.h"
 
@@ -8,6 +9,7 @@ namespace Vornhal {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
+    RegisterFoundationComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
     registry.Register<LoadingBar>("LoadingBar");
 }

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "engine/scene/Component.h"
+#include "game/foundation/HookEvent.h"
+
+namespace Vornhal {
+
+// Passes on when a particle of this object's effect hits another object; the particle system
+// calls OnParticleCollision.
+class ParticleCollider : public engine::Component {
+public:
+    HookEvent<engine::GameObject&> _OnParticleCollision;
+
+    void OnParticleCollision(engine::GameObject& other) { _OnParticleCollision.Invoke(other); }
+};
+
+} // namespace Vornhal
