@@ -2,7 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameClock.h"
-#include "engine/app/PlainWindowSystem.h"
+#include "engine/app/ViewSystem.h"
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -20,8 +20,8 @@ int WindowedRunner::Run()
         std::puts("No display found; to run without a window: parkfuse --headless --script FILE");
         return 0;
     }
-    if (mApp.FindSystem<EngineSystem>() == nullptr) {
-        auto window = PlainWindowSystem::Open(mWidth > 0 ? mWidth : 450, mHeight > 0 ? mHeight : 800);
+    if (ViewSystem::Of(mApp) == nullptr) {
+        auto window = ViewSystem::OpenWindow(mApp, mWidth > 0 ? mWidth : 450, mHeight > 0 ? mHeight : 800);
         if (!window) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             std::puts("No display found; to run without a window: parkfuse --headless --script FILE");
