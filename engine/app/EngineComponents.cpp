@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/CanvasScaler.h"
+#include "engine/ui/GalleryController.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/LayoutGroup.h"
@@ -20,6 +21,7 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry)
 {
     Image::Register(registry);
+    GalleryController::Register(registry);
     Label::Register(registry);
     Button::Register(registry);
     Toggle::Register(registry);

@@ -14,15 +14,15 @@ namespace {
 constexpr long kUnusedFrames = 300;
 constexpr std::size_t kCacheSoftLimit = 256;
 
-std::string FindFontFile(const char* family)
+std::string FindFontFile(FcConfig* config, const char* family)
 {
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family));
     if (pattern == nullptr)
         return {};
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     std::string file;
     FcChar8* path = nullptr;
     if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch)
@@ -57,11 +57,15 @@ FontLibrary::FontLibrary(SDL_Renderer* renderer) : mRenderer(renderer)
         spdlog::error("SDL_ttf: {}", TTF_GetError());
         return;
     }
+    // An own configuration, freed again: the library's default one lives until exit.
+    FcConfig* config = FcInitLoadConfigAndFonts();
     for (const char* family : {"DejaVu Sans", "WenQuanYi Micro Hei"}) {
-        std::string file = FindFontFile(family);
+        std::string file = config != nullptr ? FindFontFile(config, family) : std::string();
         if (!file.empty() && std::find(mFaces.begin(), mFaces.end(), file) == mFaces.end())
             mFaces.push_back(std::move(file));
     }
+    if (config != nullptr)
+        FcConfigDestroy(config);
     if (mFaces.empty())
         spdlog::error("No fonts found through fontconfig; text will not show");
 }

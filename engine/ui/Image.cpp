@@ -22,7 +22,7 @@ void Image::Register(ComponentRegistry& registry)
     registry.Register<Image>("Image")
         .Bind("sprite", &Image::mSprite)
         .Bind("color", &Image::mColor)
-        .Custom("type", [](Image& c, const nlohmann::json& v, std::string& e) {
+        .Custom("imageType", [](Image& c, const nlohmann::json& v, std::string& e) {
             return ReadChoice(v, {"simple", "sliced", "filled"}, c.mKind, e);
         })
         .Custom("fillMethod", [](Image& c, const nlohmann::json& v, std::string& e) {

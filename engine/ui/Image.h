@@ -13,7 +13,7 @@ class ComponentRegistry;
 // A picture filling the object's rect. Type "Image":
 //   sprite        key ("panel" -> Sprites/panel.svg or .png); empty: a plain (rounded) panel
 //   color         tint and alpha, "#RRGGBB[AA]"
-//   type          "simple" | "sliced" (9-slice with `border`) | "filled" (`fillMethod`, `fillAmount`)
+//   imageType     "simple" | "sliced" (9-slice with `border`) | "filled" (`fillMethod`, `fillAmount`)
 //   border        [left, top, right, bottom] in sprite units, for sliced
 //   fillMethod    "horizontal" (from the left) | "radial" (clockwise from the top)
 //   fillAmount    0..1
