@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UiPasses.h"
 
 #include <nlohmann/json.hpp>
 
@@ -53,6 +54,8 @@ Target FromNumbers(const json& x, const json& y)
 // A point from a request object: "node", "text" or "x","y".
 Target Resolve(const AutomationDriver& driver, const json& request)
 {
+    // Positions as the next frame will lay them out (a tap may come before the first frame).
+    RunLayouts(driver.App().Objects());
     if (request.contains("x") || request.contains("y"))
         return FromNumbers(request.value("x", json()), request.value("y", json()));
     std::string error;

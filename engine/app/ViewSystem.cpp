@@ -228,6 +228,8 @@ void ViewSystem::Render()
 
 void ViewSystem::OnDraw(Application& app)
 {
+    // Layout every frame, drawn or not, so game code and the driver see where things are.
+    RunLayouts(app.Objects());
     if (mWindow == nullptr)
         return; // headless: drawn on demand
     // An unfocused or hidden window draws less; the game keeps running its frames.

@@ -24,7 +24,7 @@ void Visit(GameObject& object, Vec2 world, Collider2D*& found)
 
 bool Collider2D::ContainsWorldPoint(Vec2 world) const
 {
-    return ContainsLocal(Transform().WorldToLocal(world) - mOffset);
+    return ContainsLocal(Transform().WorldToLocal(world) - Transform().LocalRect().Center() - mOffset);
 }
 
 bool BoxCollider2D::ContainsLocal(Vec2 p) const

@@ -8,7 +8,7 @@ namespace engine {
 class ObjectTree;
 
 // A 2-D shape on a world object for point queries (world space is the canvas space; the view
-// maps it to pixels). Centred on the object's pivot plus `offset`, in its own units, so it turns
+// maps it to pixels). Centred on the object's rect plus `offset`, in its own units, so it turns
 // and scales with the object.
 class Collider2D : public Component {
 public:

@@ -121,7 +121,9 @@ void UiInput::Move(Vec2 p, float time)
         mPress = nullptr;
     }
     mDrag = drag;
-    AsHandler(drag)->OnBeginDrag(Event(p, time));
+    // The drag starts where the press did, so the distance below the threshold is not lost.
+    AsHandler(drag)->OnBeginDrag(PointerEvent{mPressPosition, {}, mPressPosition, time});
+    mLast = mPressPosition;
     AsHandler(drag)->OnDrag(Event(p, time));
 }
 

@@ -21,6 +21,13 @@ Rect Intersect(const Rect& a, const Rect& b)
 
 } // namespace
 
+Painter::Painter(SDL_Renderer* renderer, TextureCache& textures, FontLibrary& fonts)
+    : mRenderer(renderer), mTextures(textures), mFonts(fonts)
+{
+}
+
+Painter::~Painter() = default;
+
 void Painter::Begin(Vec2 outputPixels, Color background)
 {
     mOutput = outputPixels;
@@ -38,19 +45,9 @@ void Painter::Begin(Vec2 outputPixels, Color background)
 
 void Painter::ApplyClip()
 {
-    if (mClips.empty()) {
-        SDL_RenderSetClipRect(mRenderer, nullptr);
-        return;
-    }
-    const Rect& r = mClips.back();
-    const Vec2 a = mMapping.ToPixels(r.Min());
-    const Vec2 b = mMapping.ToPixels(r.Max());
-    SDL_Rect px{static_cast<int>(std::floor(a.x)), static_cast<int>(std::floor(a.y)), 0, 0};
-    px.w = std::max(0, static_cast<int>(std::ceil(b.x)) - px.x);
-    px.h = std::max(0, static_cast<int>(std::ceil(b.y)) - px.y);
-    if (px.w == 0 || px.h == 0)
-        px = {-2, -2, 1, 1}; // an empty clip must still clip everything
-    SDL_RenderSetClipRect(mRenderer, &px);
+    // Geometry is clipped here, not by SDL: SDL 2.26's software renderer drops whole triangles
+    // that reach past its clip rectangle.
+    SDL_RenderSetClipRect(mRenderer, nullptr);
 }
 
 void Painter::PushClip(const Rect& world)
@@ -85,6 +82,51 @@ void Painter::PopOpacity()
         mOpacity.pop_back();
 }
 
+namespace {
+
+struct ClipVertex {
+    Vec2 p;
+    Vec2 uv;
+};
+
+// Sutherland-Hodgman against one edge: keeps the side where inside(v) holds.
+template <class Inside, class Cross>
+int ClipEdge(const ClipVertex* in, int n, ClipVertex* out, Inside inside, Cross cross)
+{
+    int m = 0;
+    for (int i = 0; i < n; ++i) {
+        const ClipVertex& a = in[i];
+        const ClipVertex& b = in[(i + 1) % n];
+        const bool ia = inside(a);
+        const bool ib = inside(b);
+        if (ia)
+            out[m++] = a;
+        if (ia != ib) {
+            const float t = cross(a, b);
+            out[m++] = {a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t};
+        }
+    }
+    return m;
+}
+
+// The part of triangle `tri` inside the pixel box; its vertex count (up to 7).
+int ClipTriangle(const ClipVertex tri[3], float x0, float y0, float x1, float y1, ClipVertex* out)
+{
+    ClipVertex a[9];
+    ClipVertex b[9];
+    int n = ClipEdge(tri, 3, a, [x0](const ClipVertex& v) { return v.p.x >= x0; },
+                     [x0](const ClipVertex& u, const ClipVertex& v) { return (x0 - u.p.x) / (v.p.x - u.p.x); });
+    n = ClipEdge(a, n, b, [x1](const ClipVertex& v) { return v.p.x <= x1; },
+                 [x1](const ClipVertex& u, const ClipVertex& v) { return (x1 - u.p.x) / (v.p.x - u.p.x); });
+    n = ClipEdge(b, n, a, [y0](const ClipVertex& v) { return v.p.y >= y0; },
+                 [y0](const ClipVertex& u, const ClipVertex& v) { return (y0 - u.p.y) / (v.p.y - u.p.y); });
+    n = ClipEdge(a, n, out, [y1](const ClipVertex& v) { return v.p.y <= y1; },
+                 [y1](const ClipVertex& u, const ClipVertex& v) { return (y1 - u.p.y) / (v.p.y - u.p.y); });
+    return n;
+}
+
+} // namespace
+
 void Painter::Submit(const Texture& texture, const Vec2* worldPoints, const Vec2* uvs, int count, const int* indices,
                      int indexCount, Color tint)
 {
@@ -92,13 +134,31 @@ void Painter::Submit(const Texture& texture, const Vec2* worldPoints, const Vec2
     if (alpha < 0.5f || count == 0)
         return;
     const SDL_Color colour{tint.r, tint.g, tint.b, static_cast<Uint8>(std::lround(alpha))};
-    SDL_Vertex vertices[64];
-    count = std::min(count, 64);
-    for (int i = 0; i < count; ++i) {
-        const Vec2 p = mMapping.ToPixels(worldPoints[i]);
-        vertices[i] = {{p.x, p.y}, colour, {uvs[i].x, uvs[i].y}};
+    float x0 = 0.f, y0 = 0.f, x1 = mOutput.x, y1 = mOutput.y;
+    if (!mClips.empty()) {
+        const Vec2 a = mMapping.ToPixels(mClips.back().Min());
+        const Vec2 b = mMapping.ToPixels(mClips.back().Max());
+        x0 = std::max(x0, a.x), y0 = std::max(y0, a.y), x1 = std::min(x1, b.x), y1 = std::min(y1, b.y);
     }
-    SDL_RenderGeometry(mRenderer, texture.handle, vertices, count, indices, indexCount);
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    mVertices.clear();
+    for (int i = 0; i + 2 < indexCount; i += 3) {
+        ClipVertex tri[3];
+        for (int k = 0; k < 3; ++k) {
+            const int index = indices[i + k];
+            if (index < 0 || index >= count)
+                return;
+            tri[k] = {mMapping.ToPixels(worldPoints[index]), uvs[index]};
+        }
+        ClipVertex poly[9];
+        const int n = ClipTriangle(tri, x0, y0, x1, y1, poly);
+        for (int k = 1; k + 1 < n; ++k)
+            for (const ClipVertex* v : {&poly[0], &poly[k], &poly[k + 1]})
+                mVertices.push_back({{v->p.x, v->p.y}, colour, {v->uv.x, v->uv.y}});
+    }
+    if (!mVertices.empty())
+        SDL_RenderGeometry(mRenderer, texture.handle, mVertices.data(), static_cast<int>(mVertices.size()), nullptr, 0);
 }
 
 void Painter::DrawQuad(const Texture& texture, const Affine2& toWorld, const Rect& local, const Rect& uv, Color tint)

@@ -8,6 +8,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -19,8 +20,10 @@ class TextureCache;
 // frame's drawing goes Begin() -> Draw* -> (screenshot) -> present.
 class Painter {
 public:
-    Painter(SDL_Renderer* renderer, TextureCache& textures, FontLibrary& fonts)
-        : mRenderer(renderer), mTextures(textures), mFonts(fonts) {}
+    Painter(SDL_Renderer* renderer, TextureCache& textures, FontLibrary& fonts);
+    ~Painter();
+    Painter(const Painter&) = delete;
+    Painter& operator=(const Painter&) = delete;
 
     // Clears to the bar colour, fits the reference canvas into the output and resets clip and
     // opacity stacks.
@@ -61,6 +64,7 @@ private:
     Vec2 mOutput{};
     std::vector<Rect> mClips;
     std::vector<float> mOpacity{1.f};
+    std::vector<SDL_Vertex> mVertices; // reused between draws
 };
 
 } // namespace engine

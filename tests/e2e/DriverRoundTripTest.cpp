@@ -1,24 +1,14 @@
 #include "support/AssetFolder.h"
 #include "support/ChildProcess.h"
+#include "support/ReplyLines.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include <sstream>
 
 namespace {
 
 using nlohmann::json;
-
-std::vector<json> Lines(const std::string& text)
-{
-    std::vector<json> lines;
-    std::istringstream in(text);
-    std::string line;
-    while (std::getline(in, line))
-        lines.push_back(json::parse(line, nullptr, false));
-    return lines;
-}
 
 TEST(DriverRoundTripTest, HeadlessGameAnswersOneLinePerCommand)
 {
@@ -45,7 +35,7 @@ this is not json
          "--scene", "Tiny", "--clock", "2026-12-24T10:00:00", "--seed", "7"},
         script);
     ASSERT_EQ(result.exitCode, 0);
-    const auto lines = Lines(result.out);
+    const auto lines = testing_support::ReplyLines(result.out);
     ASSERT_EQ(lines.size(), 9u) << result.out;
     for (const auto& line : lines)
         ASSERT_TRUE(line.is_object() && line.contains("ok")) << result.out;
@@ -73,8 +63,8 @@ TEST(DriverRoundTripTest, EndOfInputEndsTheRunCleanly)
         PARKFUSE_BIN_DIR "/parkfuse", {"--headless", "--script", "-", "--data-dir", data.Path().string()},
         "{\"cmd\":\"frames\",\"n\":1}\n");
     EXPECT_EQ(result.exitCode, 0);
-    ASSERT_EQ(Lines(result.out).size(), 1u);
-    EXPECT_EQ(Lines(result.out)[0].at("ok"), true);
+    ASSERT_EQ(testing_support::ReplyLines(result.out).size(), 1u);
+    EXPECT_EQ(testing_support::ReplyLines(result.out)[0].at("ok"), true);
 }
 
 } // namespace
