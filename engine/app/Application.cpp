@@ -93,14 +93,6 @@ EngineSystem& Application::AddSystem(std::unique_ptr<EngineSystem> system)
     return *mSystems.back();
 }
 
-bool Application::HasWindowSystem() const
-{
-    for (const auto& system : mSystems)
-        if (system->ProvidesWindow())
-            return true;
-    return false;
-}
-
 void Application::RunFrame(double dt)
 {
     if (mInFrame) {

@@ -65,7 +65,6 @@ public:
 
     // Systems are called at their frame points in the order added; the application owns them.
     EngineSystem& AddSystem(std::unique_ptr<EngineSystem> system);
-    bool HasWindowSystem() const;
     template <class T>
     T* FindSystem() const
     {

@@ -50,6 +50,7 @@ public:
     // For handlers: frames of the fixed frame time (--dt).
     void RunFrames(long count);
     double FixedDelta() const { return mFixedDelta; }
+    Application& App() const { return mApp; }
     void SetFixedDelta(double dt) { mFixedDelta = dt; }
     // The node a request names by "node" (a path) or "text" (what it shows); none fills `error`.
     GameObject* ResolveNode(const nlohmann::json& request, std::string& error) const;

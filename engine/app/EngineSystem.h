@@ -18,8 +18,6 @@ public:
     virtual void OnDraw(Application& /*app*/) {}
     virtual void OnEndOfFrame(Application& /*app*/) {}
     virtual void OnShutdown(Application& /*app*/) {}
-    // True for the system that owns the window; the windowed runner then opens none of its own.
-    virtual bool ProvidesWindow() const { return false; }
 };
 
 } // namespace engine

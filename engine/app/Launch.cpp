@@ -3,6 +3,7 @@
 #include "engine/app/DataFolder.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/Logging.h"
+#include "engine/app/ViewSystem.h"
 #include "engine/app/WindowedRunner.h"
 
 #include <spdlog/spdlog.h>
@@ -51,6 +52,10 @@ int RunApplication(Application& app, const LaunchOptions& options)
         std::cerr << "parkfuse: --headless needs --script FILE (or - for standard input)\n";
         return 2;
     }
+    // Drawing into a surface: screenshots and input work without a display.
+    if (ViewSystem::Of(app) == nullptr)
+        if (auto view = ViewSystem::CreateHeadless(app))
+            app.AddSystem(std::move(view));
     if (options.script == "-")
         return HeadlessRunner(app, std::cin, std::cout).Run();
     std::ifstream script(options.script);

@@ -2,7 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameClock.h"
-#include "engine/app/PlainWindowSystem.h"
+#include "engine/app/ViewSystem.h"
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
@@ -45,8 +45,8 @@ int WindowedRunner::Run()
     }
     // The window lives as long as the application; SDL goes after both, when the program ends.
     std::atexit(SDL_Quit);
-    if (!mApp.HasWindowSystem()) {
-        auto window = PlainWindowSystem::Open(mWidth > 0 ? mWidth : 450, mHeight > 0 ? mHeight : 800);
+    if (ViewSystem::Of(mApp) == nullptr) {
+        auto window = ViewSystem::OpenWindow(mApp, mWidth > 0 ? mWidth : 450, mHeight > 0 ? mHeight : 800);
         if (!window) {
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             std::puts(kNoDisplay);

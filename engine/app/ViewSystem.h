@@ -1,0 +1,82 @@
+#pragma once
+
+#include "engine/app/EngineSystem.h"
+#include "engine/input/InputEvent.h"
+#include "engine/input/InputState.h"
+#include "engine/scene/Color.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct SDL_Renderer;
+struct SDL_Surface;
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine {
+
+class FontLibrary;
+class Painter;
+class TextureCache;
+class UiInput;
+
+// The window (or, headless, a software-rendered surface), drawing of the object tree, and the
+// input path: SDL events and the driver's synthesised events become the same InputEvents, fed to
+// the InputState (for polling game code) and to the widgets through UiInput.
+// Windowed: resizable, high-DPI, F11 toggles fullscreen, focus changes reach the application.
+// Headless: nothing is drawn until a screenshot asks for the current frame.
+class ViewSystem final : public EngineSystem {
+public:
+    // A drawing surface of `width` x `height` pixels without any display.
+    static std::unique_ptr<ViewSystem> CreateHeadless(Application& app, int width = 720, int height = 1280);
+    // A window of that size in screen points; null when no window can be opened.
+    static std::unique_ptr<ViewSystem> OpenWindow(Application& app, int width, int height);
+    ~ViewSystem() override;
+
+    // The view system of an application, none when it has none (plain unit tests).
+    static ViewSystem* Of(Application& app);
+
+    void OnInput(Application& app) override;
+    void OnDraw(Application& app) override;
+    void OnShutdown(Application& app) override;
+
+    // Queues an event for the next input pass (after the SDL events of that frame).
+    void Queue(InputEvent event) { mQueued.push_back(std::move(event)); }
+    const InputState& Input() const { return mInput; }
+    UiInput& Ui() { return *mUi; }
+
+    // Draws the current state of the tree now (into the back buffer; not presented).
+    void Render();
+    // Writes the last rendered frame, or the rectangle `area` of it in reference units, as PNG.
+    bool Screenshot(const std::string& path, std::optional<Rect> area, std::string& error);
+    // Output size in pixels, and the reference <-> pixel mapping of the last frame.
+    Vec2 OutputPixels() const;
+    Vec2 PixelsToReference(Vec2 pixels) const;
+    bool Headless() const { return mWindow == nullptr; }
+    void SetFullscreen(bool on);
+    void SetBackground(Color c) { mBackground = c; }
+
+private:
+    ViewSystem(Application& app, SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface);
+    void Translate(const SDL_Event& event, Application& app);
+    Vec2 WindowToReference(float x, float y) const;
+    void ResetTextures();
+
+    Application& mApp;
+    SDL_Window* mWindow;
+    SDL_Renderer* mRenderer;
+    SDL_Surface* mSurface; // headless target, else null
+    std::unique_ptr<TextureCache> mTextures;
+    std::unique_ptr<FontLibrary> mFonts;
+    std::unique_ptr<Painter> mPainter;
+    std::unique_ptr<UiInput> mUi;
+    InputState mInput;
+    std::vector<InputEvent> mQueued;
+    Color mBackground{24, 28, 40, 255};
+    long long mFinger = -1; // the finger that is the primary pointer
+    bool mFullscreen = false;
+};
+
+} // namespace engine

@@ -1,0 +1,16 @@
+#include "engine/ui/CanvasGroup.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+bool GroupsAllowInteraction(const GameObject& object)
+{
+    for (const GameObject* o = &object; o != nullptr; o = o->Parent())
+        for (const CanvasGroup* g : o->GetComponents<CanvasGroup>())
+            if (g->IsLive() && !g->mInteractable)
+                return false;
+    return true;
+}
+
+} // namespace engine
