@@ -16,4 +16,11 @@ struct Color {
     friend constexpr bool operator==(const Color&, const Color&) = default;
 };
 
+// 0..1 to a colour byte, clamped and rounded.
+constexpr std::uint8_t ToByte(float unit)
+{
+    const float v = unit < 0.f ? 0.f : unit > 1.f ? 1.f : unit;
+    return static_cast<std::uint8_t>(v * 255.f + 0.5f);
+}
+
 } // namespace engine

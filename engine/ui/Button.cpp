@@ -67,7 +67,7 @@ void Button::OnLateFrame(float)
 void Button::ApplyTint()
 {
     if (Image* image = mTarget.Get())
-        image->SetTint(!*Interactable() ? mDisabled : mPressed ? mPressedColor : mNormal);
+        image->SetStateTint(!*Interactable() ? mDisabled : mPressed ? mPressedColor : mNormal);
 }
 
 } // namespace engine

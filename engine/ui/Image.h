@@ -33,9 +33,14 @@ public:
     void SetSprite(std::string key) { mSprite = std::move(key); }
     Color GetColor() const { return mColor; }
     void SetColor(Color c) { mColor = c; }
-    // A second colour multiplied in, for widgets that tint their graphic (buttons).
-    void SetTint(Color c) { mTint = c; }
-    Color Tint() const { return mTint; }
+    // A second colour multiplied in, for widgets that tint their graphic by state (buttons).
+    void SetStateTint(Color c) { mTint = c; }
+    Color StateTint() const { return mTint; }
+    // Fades and animated colour act on the image's own colour.
+    std::optional<float> Alpha() const override { return mColor.a / 255.f; }
+    void SetAlpha(float alpha) override { mColor.a = ToByte(alpha); }
+    std::optional<Color> Tint() const override { return mColor; }
+    void SetTint(Color c) override { mColor = c; }
     float FillAmount() const { return mFillAmount; }
     void SetFillAmount(float amount);
     Kind GetKind() const { return static_cast<Kind>(mKind); }

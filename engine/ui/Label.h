@@ -32,6 +32,10 @@ public:
     void SetText(std::string text) { mText = std::move(text); }
     Color GetColor() const { return mColor; }
     void SetColor(Color c) { mColor = c; }
+    std::optional<float> Alpha() const override { return mColor.a / 255.f; }
+    void SetAlpha(float alpha) override { mColor.a = ToByte(alpha); }
+    std::optional<Color> Tint() const override { return mColor; }
+    void SetTint(Color c) override { mColor = c; }
     float FontSize() const { return mFontSize; }
     void SetFontSize(float size) { mFontSize = size; }
     // Width of the last line as last drawn, in reference units (0 before the first draw).

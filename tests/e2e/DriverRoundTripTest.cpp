@@ -10,11 +10,6 @@ namespace {
 
 using nlohmann::json;
 
-std::vector<json> Lines(const std::string& text)
-{
-    return testing_support::DriverReplies(text);
-}
-
 TEST(DriverRoundTripTest, HeadlessGameAnswersOneLinePerCommand)
 {
     testing_support::AssetFolder assets;
@@ -40,7 +35,7 @@ this is not json
          "--scene", "Tiny", "--clock", "2026-12-24T10:00:00", "--seed", "7"},
         script);
     ASSERT_EQ(result.exitCode, 0);
-    const auto lines = testing_support::ReplyLines(result.out);
+    const auto lines = testing_support::DriverReplies(result.out);
     ASSERT_EQ(lines.size(), 9u) << result.out;
     for (const auto& line : lines)
         ASSERT_TRUE(line.is_object() && line.contains("ok")) << result.out;
@@ -68,8 +63,8 @@ TEST(DriverRoundTripTest, EndOfInputEndsTheRunCleanly)
         PARKFUSE_BIN_DIR "/parkfuse", {"--headless", "--script", "-", "--data-dir", data.Path().string()},
         "{\"cmd\":\"frames\",\"n\":1}\n");
     EXPECT_EQ(result.exitCode, 0);
-    ASSERT_EQ(testing_support::ReplyLines(result.out).size(), 1u);
-    EXPECT_EQ(testing_support::ReplyLines(result.out)[0].at("ok"), true);
+    ASSERT_EQ(testing_support::DriverReplies(result.out).size(), 1u);
+    EXPECT_EQ(testing_support::DriverReplies(result.out)[0].at("ok"), true);
 }
 
 } // namespace

@@ -30,10 +30,10 @@ TEST_F(WidgetTest, ButtonClicksOnReleaseOverItAndTintsItsImage)
 
     Pointer(InputEvent::Kind::PointerDown, 50, 50);
     EXPECT_TRUE(button->IsPressed());
-    EXPECT_EQ(image->Tint(), (engine::Color{128, 128, 128, 255}));
+    EXPECT_EQ(image->StateTint(), (engine::Color{128, 128, 128, 255}));
     Pointer(InputEvent::Kind::PointerUp, 50, 50);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(image->Tint(), engine::Color{});
+    EXPECT_EQ(image->StateTint(), engine::Color{});
 
     Pointer(InputEvent::Kind::PointerDown, 50, 50);
     Pointer(InputEvent::Kind::PointerUp, 500, 500); // released elsewhere
@@ -46,7 +46,7 @@ TEST_F(WidgetTest, ButtonClicksOnReleaseOverItAndTintsItsImage)
     button->SetInteractable(false);
     Tap(50, 50);
     EXPECT_EQ(clicks, 2);
-    EXPECT_EQ(image->Tint(), (engine::Color{64, 64, 64, 255}));
+    EXPECT_EQ(image->StateTint(), (engine::Color{64, 64, 64, 255}));
 }
 
 json Tab(const std::string& name, float x, bool on)
