@@ -9,6 +9,8 @@
 #include "game/data/GameDataLoaders.h"
 #include "game/foundation/GameRandom.h"
 #include "game/foundation/SingletonHost.h"
+#include "game/foundation/TimeHelper.h"
+#include "game/foundation/WallClockKeeper.h"
 #include "game/persistence/EncryptExt.h"
 #include "game/persistence/EncryptHelper.h"
 #include "game/ui/loading/LoadingScene.h"
@@ -50,6 +52,8 @@ nlohmann::json GameState(engine::Application& app)
 void StartGame(engine::Application& app)
 {
     SingletonHost::Attach(app);
+    TimeHelper::SetWallClock(&app.Wall());
+    SingletonHost::Host(true)->AddComponent<WallClockKeeper>();
     ConfigureCipher(app.Config());
     GameRandom::Seed(app.Random().Seed());
     GameDataLoaders::Install();

@@ -4,10 +4,14 @@
 #include "game/GameStartup.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageData.h"
+#include "game/foundation/TimeHelper.h"
 #include "game/persistence/EncryptExt.h"
 #include "game/persistence/EncryptHelper.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
 
 using namespace Vornhal;
 
@@ -66,4 +70,20 @@ TEST_F(GameStartupTest, TheDriverStateCarriesTheBackend)
     ASSERT_TRUE(reply.contains("backend")) << reply.dump();
     EXPECT_EQ(reply.at("backend").at("versionResult"), -1);
     EXPECT_EQ(reply.at("backend").at("userId"), "");
+}
+
+TEST_F(GameStartupTest, TheGameClockReadsTheApplicationsWallClockUntilTeardown)
+{
+    int64_t stamp = 0;
+    {
+        engine::ApplicationParts parts;
+        parts.wallClock = std::make_unique<engine::FakeWallClock>(std::chrono::system_clock::from_time_t(1'000'000'000));
+        game_testing::GameApp app(std::move(parts));
+        StartGame(app.App());
+        stamp = TimeHelper::GetTimeStamp();
+        app->FakeWall()->Advance(90);
+        EXPECT_EQ(TimeHelper::GetTimeStamp() - stamp, 90);
+    }
+    // The fake clock (2001) is gone with its application: the system clock is read again.
+    EXPECT_GT(TimeHelper::GetTimeStamp() - stamp, int64_t{10} * 365 * 24 * 3600);
 }

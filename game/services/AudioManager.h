@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/scene/Component.h"
 #include "engine/scene/Geometry.h"
+#include "game/foundation/Singleton.h"
 
 #include <cstdint>
 #include <map>
@@ -18,10 +18,12 @@ class GameObject;
 
 namespace Vornhal {
 
+enum class AudioId : std::int32_t;
+
 // The game's one sound service: a music channel, a pool of effect channels that grows when all
 // are busy, a cache of clips by file name, and the music and effect switches, which are kept in
 // the preference store as "bgm_toggle" and "sfx_toggle" (1 on, 0 off) and so survive restarts.
-class AudioManager : public engine::Component {
+class AudioManager : public Singleton<AudioManager> {
 public:
     using Clip = std::shared_ptr<engine::AudioClip>;
 
@@ -29,16 +31,19 @@ public:
 
     // Music by id or by file name (below "Audio/"); remembered even while music is off.
     void PlayBgm(const std::string& path, bool isLoop);
+    void PlayBgm(AudioId id, bool isLoop);
     void PlayBGM(const Clip& clip, bool isLoop);
     void StopBgm();
 
     // Plays an effect; the channel used (a looping effect can be stopped through it), none while
     // effects are off.
     engine::AudioSource* PlaySFX(const std::string& name, bool loop = false, float volume = 1.f);
+    engine::AudioSource* PlaySFX(AudioId id, bool loop = false, float volume = 1.f);
     void PlayEffect(const Clip& clip);
     // The engine's sound is flat, so "at a point" is a one-shot at full volume; the point is kept
     // for the day positional sound exists.
     void PlayEffectAtPoint(const Clip& clip, engine::Vec2 position);
+    void PlayEffectAtPoint(AudioId id, engine::Vec2 position);
 
     void ToggleBgm(bool open, bool resume);
     void ToggleSFX(bool open);
@@ -50,10 +55,9 @@ public:
     engine::AudioSource* MusicChannel() const { return audioBgm; }
     const std::string& PlayingBgm() const { return _playingBgm; }
 
-    void init();
-
 protected:
-    void OnCreated() override { init(); }
+    // Builds "Audio Object" with its channels and reads the switches.
+    void init() override;
 
 private:
     Clip getAudioClip(const std::string& name);

@@ -1,4 +1,4 @@
-#include "game/foundation/AudioManager.h"
+#include "game/services/AudioManager.h"
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioClip.h"
@@ -7,7 +7,9 @@
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
+#include "game/data/Types.h"
 #include "support/AssetFolder.h"
+#include "support/GameApp.h"
 
 #include <gtest/gtest.h>
 
@@ -44,21 +46,17 @@ protected:
     }
 
     // A fresh application on the same preference file: a restart of the game.
-    std::unique_ptr<engine::Application> Start()
+    std::unique_ptr<game_testing::GameApp> Start()
     {
         std::string error;
         engine::ApplicationParts parts;
         parts.prefs = engine::PrefStore::Open(folder / "prefs.sqlite3", error);
         parts.assetRoots = {assets.Root()};
-        auto app = std::make_unique<engine::Application>(std::move(parts));
-        return app;
+        return std::make_unique<game_testing::GameApp>(std::move(parts));
     }
 
-    static AudioManager& Manager(engine::Application& app)
-    {
-        auto& host = app.Objects().CreateObject("[Singleton Manager]");
-        return host.AddComponent<AudioManager>();
-    }
+    // The service as the game reaches it.
+    static AudioManager& Manager(game_testing::GameApp& /*app*/) { return *AudioManager::Instance(); }
 
     testing_support::TempFolder folder;
     testing_support::AssetFolder assets;
@@ -80,7 +78,7 @@ TEST_F(AudioManagerTest, SwitchesSurviveARestart)
         EXPECT_FALSE(audio.IsSFXOn());
         EXPECT_FALSE(audio.IsBgmOn());
         EXPECT_EQ(audio.PlaySFX("Coin"), nullptr); // silent until switched on again
-        EXPECT_EQ(app->Prefs().GetString("sfx_toggle"), "0");
+        EXPECT_EQ((*app)->Prefs().GetString("sfx_toggle"), "0");
         audio.ToggleSFX(true);
         EXPECT_NE(audio.PlaySFX("Coin"), nullptr);
         audio.ToggleBgm(true, false);
@@ -107,14 +105,14 @@ TEST_F(AudioManagerTest, MusicOffRemembersTheNameAndResumeStartsItLooping)
     EXPECT_FLOAT_EQ(audio.MusicChannel()->Volume(), 0.5f);
     audio.ToggleBgm(true, false); // on, but without resuming: stopped and emptied
     EXPECT_FALSE(audio.MusicChannel()->HasClip());
-    EXPECT_EQ(app->Prefs().GetInt("bgm_toggle", -1), 1);
+    EXPECT_EQ((*app)->Prefs().GetInt("bgm_toggle", -1), 1);
 }
 
 TEST_F(AudioManagerTest, EffectPoolGrowsOnlyWhenAllAreBusy)
 {
     auto app = Start();
     AudioManager& audio = Manager(*app);
-    if (!engine::AudioSystem::Of(*app).DeviceOpen())
+    if (!engine::AudioSystem::Of(app->App()).DeviceOpen())
         GTEST_SKIP() << "no audio device, not even the dummy one: nothing ever plays";
     for (int i = 0; i < 6; ++i)
         ASSERT_NE(audio.PlaySFX("Coin"), nullptr);
@@ -135,7 +133,23 @@ TEST_F(AudioManagerTest, MissingSoundIsCachedAsNoneAndPlaysSilence)
     EXPECT_FALSE(channel->HasClip());
     EXPECT_FALSE(channel->IsPlaying());
     audio.PlaySFX("NoSuchSound");
-    EXPECT_EQ(engine::AudioSystem::Of(*app).CachedClipCount(), 1u);
+    EXPECT_EQ(engine::AudioSystem::Of(app->App()).CachedClipCount(), 1u);
 }
 
 } // namespace
+
+TEST_F(AudioManagerTest, SoundsByIdUseTheirFileNames)
+{
+    auto app = Start();
+    AudioManager& audio = Manager(*app);
+    EXPECT_EQ(AudioManager::Instance(), &audio);
+    EXPECT_EQ(audio.Object().Name(), "[Singleton Manager]");
+    audio.PlayBgm(Vornhal::AudioId::BGM, true);
+    EXPECT_EQ(audio.PlayingBgm(), "bgm");
+    engine::AudioSource* channel = audio.PlaySFX(Vornhal::AudioId::Buy);
+    ASSERT_NE(channel, nullptr);
+    ASSERT_TRUE(channel->HasClip()); // Buy shares the coin's sound
+    EXPECT_EQ(channel->Clip()->Name(), "Audio/Coin");
+    audio.PlayEffectAtPoint(Vornhal::AudioId::Coin, {10.f, 20.f});
+    EXPECT_EQ(engine::AudioSystem::Of(app->App()).CachedClipCount(), 2u); // "bgm" missing, "Coin" once
+}

@@ -1,4 +1,4 @@
-#include "game/foundation/AudioManager.h"
+#include "game/services/AudioManager.h"
 
 #include "engine/app/Application.h"
 #include "engine/audio/AudioClip.h"
@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/GameObject.h"
+#include "game/data/ResourceDefine.h"
 
 namespace Vornhal {
 
@@ -64,6 +65,11 @@ void AudioManager::PlayBgm(const std::string& path, bool isLoop)
     audioBgm->Play();
 }
 
+void AudioManager::PlayBgm(AudioId id, bool isLoop)
+{
+    PlayBgm(std::string(ResourceDefine::GetAudioPath(id)), isLoop);
+}
+
 void AudioManager::PlayBGM(const Clip& clip, bool isLoop)
 {
     // Remembered as a file name below "Audio/", as PlayBgm remembers it.
@@ -96,6 +102,11 @@ engine::AudioSource* AudioManager::PlaySFX(const std::string& name, bool loop, f
     return channel;
 }
 
+engine::AudioSource* AudioManager::PlaySFX(AudioId id, bool loop, float volume)
+{
+    return PlaySFX(std::string(ResourceDefine::GetAudioPath(id)), loop, volume);
+}
+
 void AudioManager::PlayEffect(const Clip& clip)
 {
     if (!_isSfxOpen)
@@ -111,6 +122,11 @@ void AudioManager::PlayEffectAtPoint(const Clip& clip, engine::Vec2 /*position*/
 {
     if (_isSfxOpen && clip)
         engine::AudioSystem::Of(App()).PlayOneShot(clip, 1.f);
+}
+
+void AudioManager::PlayEffectAtPoint(AudioId id, engine::Vec2 position)
+{
+    PlayEffectAtPoint(getAudioClip(std::string(ResourceDefine::GetAudioPath(id))), position);
 }
 
 void AudioManager::ToggleBgm(bool open, bool resume)
