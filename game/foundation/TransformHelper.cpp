@@ -2,9 +2,11 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameClock.h"
+#include "engine/app/ViewSystem.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/routine/Waits.h"
 #include "engine/scene/Handle.h"
+#include "engine/ui/CanvasScaler.h"
 
 #include <algorithm>
 #include <cmath>
@@ -179,6 +181,31 @@ float TransformHelper::WrapAngle(float degrees)
     if (wrapped < 0.f)
         wrapped += 360.f;
     return wrapped >= 360.f ? 0.f : wrapped;
+}
+
+namespace {
+
+engine::Vec2 ScreenSize(const engine::CanvasScaler& canvas)
+{
+    engine::ViewSystem* view = engine::ViewSystem::Of(canvas.App());
+    return view != nullptr ? view->OutputPixels() : canvas.mReferenceResolution;
+}
+
+} // namespace
+
+engine::Vec2 TransformHelper::ScreenToAnchoredPoint(const engine::CanvasScaler& canvas, engine::Vec2 screenP)
+{
+    return ScreenToAnchoredPoint(canvas.mReferenceResolution, ScreenSize(canvas), screenP);
+}
+
+engine::Vec2 TransformHelper::AnchoredPointToScreen(const engine::CanvasScaler& canvas, engine::Vec2 anchoredPoint)
+{
+    return AnchoredPointToScreen(canvas.mReferenceResolution, ScreenSize(canvas), anchoredPoint);
+}
+
+engine::Rect TransformHelper::UIRectToScreenRect(const engine::CanvasScaler& canvas, engine::Rect uiRect)
+{
+    return UIRectToScreenRect(canvas.mReferenceResolution, ScreenSize(canvas), uiRect);
 }
 
 } // namespace Vornhal

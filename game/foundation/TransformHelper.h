@@ -5,6 +5,10 @@
 #include "engine/scene/Geometry.h"
 
 #include <functional>
+
+namespace engine {
+class CanvasScaler;
+}
 #include <vector>
 
 namespace Vornhal {
@@ -39,6 +43,11 @@ public:
                                               engine::Vec2 anchoredPoint);
     // A layout rectangle (in layout points) as a screen rectangle in pixels.
     static engine::Rect UIRectToScreenRect(engine::Vec2 referenceSize, engine::Vec2 screenSize, engine::Rect uiRect);
+    // The same with the canvas's reference resolution and the view's output size (the reference
+    // size itself when the application has no view).
+    static engine::Vec2 ScreenToAnchoredPoint(const engine::CanvasScaler& canvas, engine::Vec2 screenP);
+    static engine::Vec2 AnchoredPointToScreen(const engine::CanvasScaler& canvas, engine::Vec2 anchoredPoint);
+    static engine::Rect UIRectToScreenRect(const engine::CanvasScaler& canvas, engine::Rect uiRect);
 
     // Scales the element uniformly to fit `container`; without canExpand it never grows.
     static void FixedSize(engine::GameObject& src, engine::Vec2 container, bool canExpand);

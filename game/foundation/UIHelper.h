@@ -2,7 +2,15 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/routine/Waits.h"
+#include "engine/scene/Geometry.h"
 #include "engine/scene/Handle.h"
+
+#include <string>
+
+namespace engine {
+class CanvasScaler;
+class GameObject;
+} // namespace engine
 
 namespace Vornhal {
 
@@ -10,6 +18,19 @@ namespace Vornhal {
 class UIHelper {
 public:
     UIHelper() = delete;
+
+    // Greys out the object's image (else its label) or gives back its own colour; with `pass`,
+    // every descendant too. The engine draws no materials, so grey is a tint of the element's
+    // colour by its own brightness, remembered on the object and restored exactly.
+    static void SetGray(engine::GameObject& obj, bool gray, bool pass);
+
+    // Shows or hides the child "Red Tag" of `parent`, made from the red-tag template at `offset`
+    // the first time it is shown.
+    static void ShowRedTag(engine::GameObject& parent, bool active, engine::Vec2 offset);
+
+    // Waits for the frame to be drawn, then writes the element's rectangle of it as
+    // "<data folder>/<fileName>.png" and logs the path. The engine has one camera: the view's.
+    static engine::Routine CaptureUIRect(engine::CanvasScaler& canvas, engine::GameObject& uiRect, std::string fileName);
 
     // Moves the bar's Value() towards `target` by `speed` per frame (up or down), one step at
     // once and one each following frame, and ends when it arrives (or the bar is gone).
