@@ -3,6 +3,7 @@
 #include "support/DriverReplies.h"
 
 #include <gtest/gtest.h>
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 
@@ -42,8 +43,11 @@ this is not json
 
     EXPECT_EQ(lines[0].at("frame"), 3);
     EXPECT_EQ(lines[1].at("scene"), "Tiny");
-    EXPECT_EQ(lines[1].at("tree")[0].at("name"), "Canvas");
-    EXPECT_EQ(lines[1].at("tree")[0].at("children").size(), 2u);
+    // The scene's root sits beside the objects kept across scenes (the game's service host).
+    const auto& roots = lines[1].at("tree");
+    const auto canvas = std::find_if(roots.begin(), roots.end(), [](const json& n) { return n.at("name") == "Canvas"; });
+    ASSERT_NE(canvas, roots.end()) << roots.dump();
+    EXPECT_EQ(canvas->at("children").size(), 2u);
     EXPECT_TRUE(lines[2].at("exists"));
     EXPECT_EQ(lines[2].at("rect"), (json{10, 20, 200, 50}));
     EXPECT_TRUE(lines[3].at("ok"));
