@@ -29,7 +29,7 @@ TEST(GalleryTest, TapsTogglesScrollsAndTypesThroughTheDriver)
 {"cmd":"find","node":"Canvas/Toggles/Tabs/ToggleLucky/On"}
 {"cmd":"find","node":"**/textMode"}
 {"cmd":"find","node":"**/ShopItem5"}
-{"cmd":"drag","from":[360,980],"to":[360,760],"frames":12}
+{"cmd":"drag","from":[360,900],"to":[360,680],"frames":12}
 {"cmd":"frames","n":30}
 {"cmd":"find","node":"**/ShopItem5"}
 {"cmd":"type","node":"**/inputName","text":"Mia 级"}
