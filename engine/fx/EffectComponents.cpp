@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/fx/GalleryEffects.h"
 #include "engine/particles/ParticleEmitter.h"
 #include "engine/scene/ComponentRegistry.h"
 
@@ -39,6 +40,7 @@ void RegisterEffectComponents(ComponentRegistry& registry)
         .Bind("startRotation", &P::mStartRotation)
         .Bind("spin", &P::mSpin)
         .Bind("seed", &P::mSeed);
+    GalleryEffects::Register(registry);
 }
 
 } // namespace engine

@@ -2,6 +2,8 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/RandomSource.h"
+#include "engine/render/Painter.h"
+#include "engine/render/TextureCache.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -144,6 +146,41 @@ void ParticleEmitter::Simulate(float dt)
         StartRound(); // the rest of this frame belongs to the next round
         if (left <= 0.f)
             break;
+    }
+}
+
+void ParticleEmitter::Draw(Painter& painter)
+{
+    if (mParticles.empty())
+        return;
+    TextureCache& textures = painter.Textures();
+    Texture texture = textures.White();
+    Rect uv{0.25f, 0.25f, 0.5f, 0.5f};
+    Vec2 aspect{1.f, 1.f}; // the sprite's shape fitted into a unit square
+    if (!mSprite.empty()) {
+        const auto natural = textures.NaturalSize(mSprite);
+        if (!natural || natural->x <= 0.f || natural->y <= 0.f)
+            return;
+        const float longest = std::max(natural->x, natural->y);
+        aspect = {natural->x / longest, natural->y / longest};
+        // One raster for the whole emitter, at its largest size, so that growing or shrinking
+        // particles do not make a texture per size.
+        const float side = std::max({mStartSize, mEndSize, 1.f}) * painter.Scale();
+        texture = textures.Sprite(mSprite, std::max(1, static_cast<int>(std::ceil(side * aspect.x))),
+                                  std::max(1, static_cast<int>(std::ceil(side * aspect.y))));
+        if (!texture)
+            return;
+        uv = {0.f, 0.f, 1.f, 1.f};
+    }
+    for (const Particle& p : mParticles) {
+        if (p.color.a == 0 || p.size <= 0.f)
+            continue;
+        const Vec2 extent = aspect * p.size;
+        const Rect local{-extent.x * 0.5f, -extent.y * 0.5f, extent.x, extent.y};
+        const float reach = p.size * 0.75f; // covers the square at any rotation
+        if (painter.Clipped({p.position.x - reach, p.position.y - reach, reach * 2.f, reach * 2.f}))
+            continue;
+        painter.DrawQuad(texture, Affine2::Compose(p.position, p.rotation, {1.f, 1.f}), local, uv, p.color);
     }
 }
 

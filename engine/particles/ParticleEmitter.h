@@ -2,6 +2,7 @@
 
 #include "engine/particles/Particle.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/Graphic.h"
 
 #include <cstdint>
 #include <random>
@@ -23,7 +24,9 @@ namespace engine {
 //   90 up), radius (0: emission from a disc), gravity ([0, 0], y down), startSize (32),
 //   endSize (32), startColor ("#FFFFFF"), endColor ("#FFFFFF"), startRotation ([0, 0]),
 //   spin ([0, 0]), seed (-1: from the application's random source).
-class ParticleEmitter : public Component {
+// Drawn in hierarchy order with its object: each particle's sprite fitted into a square of its
+// size, centred on it, turned by its rotation and tinted by its colour; no sprite: a plain square.
+class ParticleEmitter : public Component, public Graphic {
 public:
     // Starts emitting (a new round, with its burst) unless it already emits.
     void Play();
@@ -42,6 +45,8 @@ public:
     // What the renderer draws, in this order, with this sprite key.
     const std::vector<Particle>& Particles() const { return mParticles; }
     const std::string& Sprite() const { return mSprite; }
+
+    void Draw(Painter& painter) override;
 
     // Advances the simulation by dt seconds (OnFrame calls it).
     void Simulate(float dt);

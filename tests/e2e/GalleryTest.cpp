@@ -29,7 +29,7 @@ TEST(GalleryTest, TapsTogglesScrollsAndTypesThroughTheDriver)
 {"cmd":"find","node":"Canvas/Toggles/Tabs/ToggleLucky/On"}
 {"cmd":"find","node":"**/textMode"}
 {"cmd":"find","node":"**/ShopItem5"}
-{"cmd":"drag","from":[360,980],"to":[360,760],"frames":12}
+{"cmd":"drag","from":[360,900],"to":[360,680],"frames":12}
 {"cmd":"frames","n":30}
 {"cmd":"find","node":"**/ShopItem5"}
 {"cmd":"type","node":"**/inputName","text":"Mia 级"}
@@ -38,13 +38,18 @@ TEST(GalleryTest, TapsTogglesScrollsAndTypesThroughTheDriver)
 {"cmd":"find","node":"**/inputName"}
 {"cmd":"drag","from":"**/sliderVolume/Handle","to":[490,640],"frames":5}
 {"cmd":"find","node":"**/textVolume"}
+{"cmd":"tap","text":"Burst"}
+{"cmd":"tap","text":"Tween"}
+{"cmd":"tap","text":"Sound"}
+{"cmd":"find","node":"**/textSound"}
+{"cmd":"find","node":"**/tweenCar"}
 )" + json{{"cmd", "screenshot"}, {"path", shot}}.dump() + "\n" + R"({"cmd":"quit"})" + "\n";
     const auto result = testing_support::RunProcess(
         PARKFUSE_BIN_DIR "/parkfuse",
         {"--headless", "--script", "-", "--data-dir", data.Path().string(), "--scene", "Gallery"}, script);
     ASSERT_EQ(result.exitCode, 0);
     const auto lines = testing_support::DriverReplies(result.out);
-    ASSERT_EQ(lines.size(), 22u) << result.out;
+    ASSERT_EQ(lines.size(), 27u) << result.out;
     for (const auto& line : lines)
         ASSERT_TRUE(line.is_object() && line.value("ok", false)) << line.dump() << "\n";
 
@@ -58,6 +63,8 @@ TEST(GalleryTest, TapsTogglesScrollsAndTypesThroughTheDriver)
     EXPECT_EQ(lines[15].at("text"), "Hello, Mia 级!");
     EXPECT_EQ(lines[17].at("text"), "Mia ");
     EXPECT_EQ(lines[19].at("text"), "Volume 100%");
+    EXPECT_EQ(lines[23].at("text"), "Coin x1") << "the sound button plays even without a device";
+    EXPECT_GT(lines[24].at("rect")[2], 80.f) << "the tween has started growing the car";
 
     SDL_Surface* image = IMG_Load(shot.c_str());
     ASSERT_NE(image, nullptr);

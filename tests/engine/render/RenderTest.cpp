@@ -1,4 +1,5 @@
 #include "engine/render/RichText.h"
+#include "engine/tween/Tweens.h"
 #include "engine/render/ViewMapping.h"
 #include "support/TempFolder.h"
 #include "support/UiFixture.h"
@@ -44,7 +45,19 @@ TEST(ViewMappingTest, LetterboxesAndMapsBack)
     EXPECT_NEAR(p.y, 200.f, 1e-4);
 }
 
-class ScreenshotTest : public testing_support::UiFixture {};
+class ScreenshotTest : public testing_support::UiFixture {
+protected:
+    // The last frame, or an area of it in reference units, read back from its PNG (caller frees).
+    SDL_Surface* Shot(std::optional<engine::Rect> area = std::nullopt)
+    {
+        std::string error;
+        EXPECT_TRUE(mView->Screenshot(mFile, area, error)) << error;
+        return IMG_Load(mFile.c_str());
+    }
+
+    testing_support::TempFolder mFolder;
+    std::string mFile = (mFolder.Path() / "shot.png").string();
+};
 
 std::uint32_t PixelAt(SDL_Surface* s, int x, int y)
 {
@@ -65,11 +78,7 @@ TEST_F(ScreenshotTest, DrawsImagesInOrderWithClipOpacityAndFill)
         Box("Faded", 400, 400, 100, 100, json::array({{{"type", "CanvasGroup"}, {"alpha", 0.0}}}),
             json::array({Box("Gone", 0, 0, 100, 100, json::array({{{"type", "Image"}, {"color", "#FFFFFF"}}}))}))})));
     Frame();
-    testing_support::TempFolder folder;
-    const auto file = (folder.Path() / "shot.png").string();
-    std::string error;
-    ASSERT_TRUE(mView->Screenshot(file, std::nullopt, error)) << error;
-    SDL_Surface* shot = IMG_Load(file.c_str());
+    SDL_Surface* shot = Shot();
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->w, 720);
     EXPECT_EQ(shot->h, 1280);
@@ -86,12 +95,88 @@ TEST_F(ScreenshotTest, DrawsImagesInOrderWithClipOpacityAndFill)
         EXPECT_EQ(PixelAt(shot, c.x, c.y), c.rgb) << c.x << "," << c.y;
     SDL_FreeSurface(shot);
 
-    ASSERT_TRUE(mView->Screenshot(file, engine::Rect{100, 100, 50, 20}, error)) << error;
-    shot = IMG_Load(file.c_str());
+    shot = Shot(engine::Rect{100, 100, 50, 20});
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(shot->w, 50);
     EXPECT_EQ(shot->h, 20);
     EXPECT_EQ(PixelAt(shot, 10, 10), 0x00FF00u);
+    SDL_FreeSurface(shot);
+}
+
+// Channels within a small rounding distance of `rgb`.
+bool Near(std::uint32_t got, std::uint32_t rgb)
+{
+    for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((got >> shift) & 0xFF) - static_cast<int>((rgb >> shift) & 0xFF)) > 3)
+            return false;
+    return true;
+}
+
+json Emitter(const char* colour, float rotation = 0.f)
+{
+    return json::array({{{"type", "ParticleEmitter"}, {"burst", 1}, {"speed", {0, 0}}, {"lifetime", {10, 10}},
+                         {"startSize", 40}, {"endSize", 40}, {"startColor", colour}, {"endColor", colour},
+                         {"startRotation", {rotation, rotation}}, {"seed", 1}}});
+}
+
+TEST_F(ScreenshotTest, DrawsParticlesTurnedClippedAndWithGroupOpacity)
+{
+    Build(Box("Root", 0, 0, 720, 1280, json::array({{{"type", "Image"}, {"color", "#000000"}}}), json::array({
+        Box("Plain", 100, 100, 0, 0, Emitter("#FF0000")),
+        Box("Turned", 300, 100, 0, 0, Emitter("#00FF00", 45.f)),
+        Box("Clip", 500, 0, 100, 100, json::array({{{"type", "Mask"}}}),
+            json::array({Box("Outside", 50, 120, 0, 0, Emitter("#0000FF"))})),
+        Box("Group", 100, 300, 0, 0, json::array({{{"type", "CanvasGroup"}, {"alpha", 0.5}}}),
+            json::array({Box("Half", 0, 0, 0, 0, Emitter("#FFFFFF"))}))})));
+    Frame(2);
+    SDL_Surface* shot = Shot();
+    ASSERT_NE(shot, nullptr);
+    const struct {
+        int x, y;
+        std::uint32_t rgb;
+    } cases[] = {
+        {100, 100, 0xFF0000}, {117, 83, 0xFF0000}, {124, 100, 0x000000}, // a 40-unit square on its centre
+        {326, 100, 0x00FF00}, {317, 83, 0x000000},                       // turned 45 degrees: a diamond
+        {550, 120, 0x000000},                                            // outside its mask's clip
+        {100, 300, 0x808080},                                            // half group opacity
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(Near(PixelAt(shot, c.x, c.y), c.rgb)) << c.x << "," << c.y << ": " << std::hex << PixelAt(shot, c.x, c.y);
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(ScreenshotTest, FadeTweenChangesTheDrawnAlpha)
+{
+    const json text = {{"type", "Label"}, {"text", "MMMM"}, {"fontSize", 80}, {"color", "#FFFFFF"}};
+    auto& root = Build(Box("Root", 0, 0, 720, 1280, json::array({{{"type", "Image"}, {"color", "#000000"}}}), json::array({
+        Box("Card", 0, 0, 100, 100, json::array({{{"type", "Image"}, {"color", "#FFFFFF"}}})),
+        Box("Caption", 0, 200, 300, 100, json::array({text})),
+        Box("Kept", 0, 400, 300, 100, json::array({text}))})));
+    auto* card = root.FindChild("Card");
+    auto* caption = root.FindChild("Caption");
+    ASSERT_TRUE(card != nullptr && caption != nullptr);
+    engine::RunTween(*card, engine::FadeTo(*card, 0.5f, 0.1f));
+    engine::RunTween(*caption, engine::FadeTo(*caption, 0.f, 0.1f));
+    Frame(12);
+    // Whether any pixel of a reference-unit area is lit.
+    auto lit = [&](engine::Rect area) {
+        SDL_Surface* loaded = Shot(area);
+        if (loaded == nullptr)
+            return false;
+        SDL_Surface* rgb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+        bool any = false;
+        for (int y = 0; y < rgb->h; ++y)
+            for (int x = 0; x < rgb->w; ++x)
+                any = any || (reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(rgb->pixels) + y * rgb->pitch)[x] & 0xFFFFFFu) != 0;
+        SDL_FreeSurface(rgb);
+        SDL_FreeSurface(loaded);
+        return any;
+    };
+    EXPECT_FALSE(lit({0, 200, 300, 100})) << "a label faded to 0 draws nothing";
+    EXPECT_TRUE(lit({0, 400, 300, 100}));
+    SDL_Surface* shot = Shot();
+    ASSERT_NE(shot, nullptr);
+    EXPECT_TRUE(Near(PixelAt(shot, 50, 50), 0x808080)) << std::hex << PixelAt(shot, 50, 50);
     SDL_FreeSurface(shot);
 }
 
