@@ -2,7 +2,6 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/foundation/FoundationComponents.h"
-#include "game/ui/loading/LoadingBar.h"
 #include "game/ui/loading/LoadingScene.h"
 
 namespace Vornhal {
@@ -11,7 +10,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
-    registry.Register<LoadingBar>("LoadingBar");
 }
 
 } // namespace Vornhal

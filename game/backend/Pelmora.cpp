@@ -35,7 +35,9 @@ Pelmora* Pelmora::Instance()
 
 engine::Routine Pelmora::WaitForLogin(float /*timeout*/)
 {
-    // No backend to wait for in this stand-in.
+    // No backend to wait for in this stand-in. The setting plays the login reply's version
+    // verdict, so the update panel can be reached in headless runs.
+    versionResult = App().Config().GetInt(STUB_VERSION_RESULT, versionResult);
     co_return;
 }
 

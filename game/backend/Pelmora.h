@@ -11,10 +11,12 @@ namespace Vornhal {
 
 // The backend client as the start-up sees it, on its own long-lived object "Pelmora". This
 // stand-in logs nothing in and talks to no server: WaitForLogin ends at once and versionResult
-// stays -1 (no reply), so the game starts offline.
+// stays -1 (no reply) unless the setting stub_version_result says otherwise, so the game starts offline.
 class Pelmora : public engine::Component {
 public:
     static constexpr const char* OBJECT_NAME = "Pelmora";
+    // Setting: the versionResult the stand-in's login "reply" brings (unset: no reply).
+    static constexpr const char* STUB_VERSION_RESULT = "stub_version_result";
 
     bool LoginCertify = false;
     bool EntrySwitch = false;

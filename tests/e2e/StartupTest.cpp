@@ -10,27 +10,39 @@ namespace {
 
 using nlohmann::json;
 
-// Starts the real game headless on the shipped assets (plus `overlay`, searched first) and asks
-// for the state after each of `frames` single frames.
-std::vector<json> StateEachFrame(int frames, const testing_support::AssetFolder* overlay = nullptr)
+// Runs the real game headless on the shipped assets (plus `overlay`, searched first) through
+// `script` (driver lines; "quit" is added) and returns the replies in order.
+std::vector<json> RunGame(const std::string& script, const testing_support::AssetFolder* overlay = nullptr,
+                      const std::vector<std::string>& extraArgs = {})
 {
-    std::string script = "{\"cmd\":\"state\"}\n";
-    for (int i = 0; i < frames; ++i)
-        script += "{\"cmd\":\"frames\",\"n\":1}\n{\"cmd\":\"state\"}\n";
-    script += "{\"cmd\":\"quit\"}\n";
     testing_support::TempFolder data;
     std::vector<std::string> args = {"--headless", "--script", "-", "--data-dir", data.Path().string()};
     if (overlay != nullptr) {
         args.push_back("--assets");
         args.push_back(overlay->Root().string() + ":" + PARKFUSE_SOURCE_DIR "/assets");
     }
-    const auto result = testing_support::RunProcess(PARKFUSE_BIN_DIR "/parkfuse", args, script);
+    args.insert(args.end(), extraArgs.begin(), extraArgs.end());
+    const auto result = testing_support::RunProcess(PARKFUSE_BIN_DIR "/parkfuse", args, script + "{\"cmd\":\"quit\"}\n");
     EXPECT_EQ(result.exitCode, 0);
+    auto replies = testing_support::DriverReplies(result.out);
+    for (const auto& reply : replies)
+        EXPECT_EQ(reply.value("ok", false), true) << reply.dump();
+    return replies;
+}
+
+const std::string kState = "{\"cmd\":\"state\"}\n";
+
+std::string Frames(int n)
+{
+    return "{\"cmd\":\"frames\",\"n\":" + std::to_string(n) + "}\n";
+}
+
+std::vector<json> States(const std::vector<json>& replies)
+{
     std::vector<json> states;
-    for (const auto& reply : testing_support::DriverReplies(result.out))
+    for (const auto& reply : replies)
         if (reply.is_object() && reply.contains("scene"))
             states.push_back(reply);
-    EXPECT_EQ(states.size(), static_cast<std::size_t>(frames + 1)) << result.out;
     return states;
 }
 
@@ -38,8 +50,12 @@ std::vector<json> StateEachFrame(int frames, const testing_support::AssetFolder*
 
 TEST(StartupTest, TheLoadingSceneClimbsToMainInHundredthsAFrame)
 {
-    const auto states = StateEachFrame(130);
-    ASSERT_FALSE(states.empty());
+    constexpr int frames = 130;
+    std::string script = kState;
+    for (int i = 0; i < frames; ++i)
+        script += Frames(1) + kState;
+    const auto states = States(RunGame(script));
+    ASSERT_EQ(states.size(), static_cast<std::size_t>(frames + 1));
     EXPECT_EQ(states[0].at("scene"), "Loading");
     const json& backend = states[0].at("backend");
     EXPECT_EQ(backend.at("versionResult"), -1);
@@ -67,13 +83,34 @@ TEST(StartupTest, TheLoadingSceneClimbsToMainInHundredthsAFrame)
     EXPECT_EQ(states.back().at("scene"), "Main");
 }
 
-TEST(StartupTest, TestModeWaitsWithTheStartButtonShown)
+TEST(StartupTest, TestModeWaitsForTheStartButtonThenOpensMain)
 {
     testing_support::AssetFolder overlay;
     overlay.Write("Data/GameConfig.json", R"({"_isTest": true})");
-    const auto states = StateEachFrame(40, &overlay);
-    ASSERT_FALSE(states.empty());
-    EXPECT_EQ(states.back().at("scene"), "Loading");
-    EXPECT_EQ(states.back().at("loading").at("initCompleted"), false);
-    EXPECT_EQ(states.back().at("loading").at("progress"), 0.0);
+    const std::string find = "{\"cmd\":\"find\",\"node\":\"Canvas/loadingBar\"}\n";
+    const auto replies = RunGame(Frames(40) + kState + find + "{\"cmd\":\"tap\",\"text\":\"Start\"}\n" + find +
+                                 Frames(150) + kState,
+                             &overlay);
+    ASSERT_EQ(replies.size(), 8u);
+    const json& waiting = replies[1];
+    EXPECT_EQ(waiting.at("scene"), "Loading");
+    EXPECT_EQ(waiting.at("loading").at("initCompleted"), false) << "nothing loads before the tap";
+    EXPECT_EQ(waiting.at("loading").at("progress"), 0.0);
+    EXPECT_EQ(replies[2].at("active"), false) << "the bar waits hidden";
+    EXPECT_EQ(replies[4].at("active"), true) << "the tap shows the bar";
+    EXPECT_EQ(replies[6].at("scene"), "Main");
+}
+
+TEST(StartupTest, ANewerVersionStopsAtTheUpdatePanel)
+{
+    const auto replies = RunGame(Frames(200) + "{\"cmd\":\"find\",\"text\":\"A new version is available. Please update.\"}\n" +
+                                 "{\"cmd\":\"tap\",\"text\":\"Update\"}\n" + Frames(5) + kState,
+                             nullptr, {"--set", "stub_version_result=1"});
+    ASSERT_EQ(replies.size(), 6u);
+    EXPECT_EQ(replies[1].at("active"), true);
+    const json& state = replies[4];
+    EXPECT_EQ(state.at("scene"), "Loading");
+    EXPECT_EQ(state.at("backend").at("versionResult"), 1);
+    EXPECT_EQ(state.at("loading").at("updateShown"), true);
+    EXPECT_EQ(state.at("loading").at("initCompleted"), false);
 }

@@ -5,21 +5,29 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneLoad.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Toggle.h"
 #include "game/backend/DeviceHelper.h"
 #include "game/backend/Pelmora.h"
 #include "game/data/GameConfig.h"
 #include "game/foundation/UIHelper.h"
-#include "game/ui/loading/LoadingBar.h"
 #include "game/ui/loading/LoadingManager.h"
 
 namespace Vornhal {
 
 void LoadingScene::OnCreated()
 {
-    loadingBar = Require<LoadingBar>("loadingBar");
+    loadingBar = Require<engine::Slider>("loadingBar");
     buttonAuth = RequireChild("buttonAuth");
     updateRoot = RequireChild("updateRoot");
-    toggleGoogle = RequireChild("toggleGoogle");
+    toggleGoogle = Require<engine::Toggle>("toggleGoogle");
+    if (auto* button = Require<engine::Button>("buttonAuth"))
+        button->AddClickListener([this] { OnClickAuth(); });
+    if (toggleGoogle != nullptr)
+        toggleGoogle->AddChangeListener([this](bool isOn) { ToggleGoogle(isOn); });
+    if (auto* button = Require<engine::Button>("updateRoot/Panel/buttonUpdate"))
+        button->AddClickListener([this] { OnClickUpdate(); });
 }
 
 void LoadingScene::OnStart()
@@ -28,12 +36,12 @@ void LoadingScene::OnStart()
         loadingBar->SetValue(0);
     if (GameConfig::Instance().IsTest()) {
         buttonAuth->SetActive(true);
-        toggleGoogle->SetActive(true);
+        toggleGoogle->Object().SetActive(true);
         loadingBar->Object().SetActive(false);
-        toggleGoogleOn = false;
+        toggleGoogle->SetIsOn(false);
         return;
     }
-    toggleGoogle->SetActive(false);
+    toggleGoogle->Object().SetActive(false);
     StartRoutine(RunAuthorization());
 }
 
@@ -44,7 +52,6 @@ void LoadingScene::OnClickAuth()
 
 void LoadingScene::ToggleGoogle(bool isOn)
 {
-    toggleGoogleOn = isOn;
     GameConfig::Instance().SetUseGoogleServices(isOn);
 }
 

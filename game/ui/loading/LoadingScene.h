@@ -7,11 +7,11 @@
 
 namespace engine {
 class SceneLoad;
+class Slider;
+class Toggle;
 }
 
 namespace Vornhal {
-
-class LoadingBar;
 
 // The loading scene's controller: waits for the backend login, stops at the update panel when a
 // newer version is required, else loads the services and switches to "Main" behind the bar. In
@@ -38,11 +38,10 @@ protected:
     void OnStart() override;
 
 private:
-    LoadingBar* loadingBar = nullptr;
+    engine::Slider* loadingBar = nullptr;
     engine::GameObject* buttonAuth = nullptr;
     engine::GameObject* updateRoot = nullptr;
-    engine::GameObject* toggleGoogle = nullptr;
-    bool toggleGoogleOn = false;
+    engine::Toggle* toggleGoogle = nullptr;
     bool initCompleted = false;
     std::shared_ptr<engine::SceneLoad> mLoad;
 };

@@ -3,6 +3,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Toggle.h"
 #include "game/GameComponents.h"
 #include "game/GameStartup.h"
 #include "game/backend/Pelmora.h"
@@ -54,6 +56,13 @@ protected:
         return *scene;
     }
     bool Active(const char* path) { return app->Objects().FindByPath(path)->ActiveSelf(); }
+    template <class T>
+    T& Widget(const char* path)
+    {
+        auto* widget = app->Objects().FindByPath(path)->GetComponent<T>();
+        EXPECT_NE(widget, nullptr) << path;
+        return *widget;
+    }
 
     game_testing::GameApp app;
 };
@@ -71,13 +80,15 @@ TEST_F(LoadingSceneTest, TestModeWaitsForTheStartButton)
     EXPECT_TRUE(LoadingManager::IsDisposed()) << "nothing loads before the button";
     EXPECT_TRUE(ConfigService::IsDisposed());
 
-    scene.ToggleGoogle(false);
-    EXPECT_FALSE(GameConfig::Instance()._UseGoogle);
-    scene.ToggleGoogle(true);
+    auto& toggle = Widget<engine::Toggle>("Canvas/toggleGoogle");
+    EXPECT_FALSE(toggle.IsOn()) << "the switch starts off";
+    toggle.SetIsOn(true);
     EXPECT_TRUE(GameConfig::Instance()._UseGoogle);
     EXPECT_FALSE(GameConfig::Instance().UseGoogleServices());
+    toggle.SetIsOn(false);
+    EXPECT_FALSE(GameConfig::Instance()._UseGoogle);
 
-    scene.OnClickAuth();
+    Widget<engine::Button>("Canvas/buttonAuth").Click();
     EXPECT_FALSE(Active("Canvas/buttonAuth"));
     EXPECT_TRUE(Active("Canvas/loadingBar"));
     EXPECT_TRUE(scene.InitCompleted());
@@ -95,7 +106,7 @@ TEST_F(LoadingSceneTest, ANewerVersionStopsAtTheUpdatePanel)
     EXPECT_FALSE(scene.InitCompleted());
     EXPECT_TRUE(ConfigService::IsDisposed());
     EXPECT_EQ(app->Scenes().ActiveScene(), "Loading");
-    scene.OnClickUpdate(); // no store page here: nothing happens
+    Widget<engine::Button>("Canvas/updateRoot/Panel/buttonUpdate").Click(); // no store page here: nothing happens
     app.Frames(1);
     EXPECT_EQ(app->Scenes().ActiveScene(), "Loading");
 }
