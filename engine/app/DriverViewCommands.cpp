@@ -209,7 +209,10 @@ void RegisterDriverViewCommands(Application& app, ViewSystem& view)
         std::string error;
         if (!view.Screenshot(path->get<std::string>(), area, error))
             return AutomationDriver::Fail(error);
-        const Vec2 out = view.OutputPixels();
+        // The size of the written picture: the whole frame, or the rectangle at the output scale.
+        Vec2 out = view.OutputPixels();
+        if (area)
+            out = {area->width * out.x / kReferenceCanvasSize.x, area->height * out.y / kReferenceCanvasSize.y};
         return json{{"path", *path}, {"width", out.x}, {"height", out.y}};
     });
 }
