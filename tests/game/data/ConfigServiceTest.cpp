@@ -9,24 +9,15 @@
 #include "game/data/ResourceDefine.h"
 #include "support/AssetFolder.h"
 
+#include "support/FreshGameData.h"
+
 #include <gtest/gtest.h>
 
 using namespace Vornhal;
 
 namespace {
 
-class ConfigServiceTest : public ::testing::Test {
-protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset()
-    {
-        GameConfig::SetLoader(nullptr);
-        GameConfig::Destroy();
-        LanguageData::SetLoader(nullptr);
-        LanguageData::Destroy();
-    }
-};
+class ConfigServiceTest : public testing_support::FreshGameDataTest {};
 
 engine::ApplicationParts PartsWith(const testing_support::AssetFolder& assets)
 {

@@ -1,6 +1,8 @@
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageData.h"
 
+#include "support/FreshGameData.h"
+
 #include <gtest/gtest.h>
 
 using namespace Vornhal;
@@ -8,18 +10,7 @@ using nlohmann::json;
 
 namespace {
 
-class GameConfigTest : public ::testing::Test {
-protected:
-    void SetUp() override { Reset(); }
-    void TearDown() override { Reset(); }
-    static void Reset()
-    {
-        GameConfig::SetLoader(nullptr);
-        GameConfig::Destroy();
-        LanguageData::SetLoader(nullptr);
-        LanguageData::Destroy();
-    }
-};
+class GameConfigTest : public testing_support::FreshGameDataTest {};
 
 } // namespace
 
