@@ -164,7 +164,8 @@ bool Settings::LooksSecret(std::string_view key)
     for (std::string_view word : {"key", "secret", "password", "passwd", "token", "credential"})
         if (lower.find(word) != std::string::npos)
             return true;
-    return false;
+    // A cipher's initialisation vector ("store_iv") is as secret as its key.
+    return lower == "iv" || lower.ends_with("_iv");
 }
 
 std::string Settings::VariableName(std::string_view key)

@@ -116,13 +116,14 @@ TEST_F(SettingsTest, DescribesItselfWithSecretsMasked)
     Settings settings;
     settings.Set("backend", "https://user:hunter2@example.test/api");
     settings.Set("store_key", "k3y");
+    settings.Set("store_iv", "v3ctor");
     settings.Set("analytics_app_key", "abc");
     settings.Set("backend_password", "pw");
     settings.Set("auth_token", "tok");
     settings.Set("client_secret", "");
     settings.Set("log_level", "info");
     const std::string text = settings.Describe();
-    for (const char* secret : {"hunter2", "k3y", "abc", "=pw", "=tok"})
+    for (const char* secret : {"hunter2", "k3y", "v3ctor", "abc", "=pw", "=tok"})
         EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in\n" << text;
     EXPECT_NE(text.find("log_level=info\n"), std::string::npos) << text;
     EXPECT_NE(text.find("backend=https://***@example.test/api\n"), std::string::npos) << text;
