@@ -2,6 +2,7 @@
 
 #include "engine/net/SignedQuery.h"
 #include "server/seed/Seed.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -43,32 +44,19 @@ private:
     server::AppInfo mApp;
 };
 
-std::string ReadFile(const std::filesystem::path& path)
-{
-    std::ifstream file(path);
-    std::stringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
+using testing_support::ReadFile;
 
 class ServerProcessTest : public testing::Test {
 protected:
-    void SetUp() override
-    {
-        char pattern[] = "/tmp/parkfuse-integration-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        mDir = pattern;
-        mApp = server::Seed::Load(PARKFUSE_SERVER_SEED).apps.front();
-    }
-
-    void TearDown() override { std::filesystem::remove_all(mDir); }
+    void SetUp() override { mApp = server::Seed::Load(PARKFUSE_SERVER_SEED).apps.front(); }
 
     std::vector<std::string> Args() const
     {
         return {"--listen", "127.0.0.1:0", "--db", (mDir / "server.sqlite3").string()};
     }
 
-    std::filesystem::path mDir;
+    testing_support::TempFolder mTemp;
+    const std::filesystem::path& mDir = mTemp.Path();
     server::AppInfo mApp;
 };
 

@@ -5,6 +5,7 @@
 #include "server/api/ApiService.h"
 #include "server/db/Database.h"
 #include "server/seed/Seed.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -29,17 +30,7 @@ inline constexpr int64_t kNow = 1'700'000'000;
 std::string TestSeedText();
 
 // A temporary folder removed with the object.
-class TempDir {
-public:
-    TempDir();
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    ~TempDir();
-    const std::filesystem::path& Path() const { return mPath; }
-
-private:
-    std::filesystem::path mPath;
-};
+using TempDir = testing_support::TempFolder;
 
 // How one request is signed; the defaults make a valid request of the main app.
 struct Envelope {

@@ -1,11 +1,10 @@
 #include "game/persistence/EncryptExt.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
-#include <random>
 
 using Vornhal::EncryptExt;
 
@@ -13,20 +12,8 @@ namespace {
 
 class EncryptExtTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        mDir = std::filesystem::temp_directory_path() / ("encrypt_ext_" + std::to_string(std::random_device{}()));
-        std::filesystem::create_directories(mDir);
-    }
-    void TearDown() override { std::filesystem::remove_all(mDir); }
-
-    std::string RawBytes(const std::filesystem::path& path) const
-    {
-        std::ifstream file(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-    }
-
-    std::filesystem::path mDir;
+    testing_support::TempFolder mTemp;
+    const std::filesystem::path& mDir = mTemp.Path();
 };
 
 TEST_F(EncryptExtTest, ScramblesListedAndMissingExtensions)
@@ -35,7 +22,7 @@ TEST_F(EncryptExtTest, ScramblesListedAndMissingExtensions)
     for (const char* name : {"save.bin", "save"}) {
         const auto path = mDir / name;
         ASSERT_TRUE(EncryptExt::WriteToFile(text, path));
-        const std::string raw = RawBytes(path);
+        const std::string raw = testing_support::ReadFile(path);
         ASSERT_EQ(raw.size(), text.size());
         for (size_t i = 0; i < text.size(); ++i) {
             EXPECT_EQ(raw[i], static_cast<char>(text[i] ^ EncryptExt::DEFAULT_ENCODE_KEY[i % 10])) << name << i;
@@ -48,7 +35,7 @@ TEST_F(EncryptExtTest, OtherExtensionsStayPlain)
 {
     const auto path = mDir / "notes.txt";
     ASSERT_TRUE(EncryptExt::WriteToFile("plain text", path));
-    EXPECT_EQ(RawBytes(path), "plain text");
+    EXPECT_EQ(testing_support::ReadFile(path), "plain text");
     EXPECT_EQ(EncryptExt::ReadFromFile(path), "plain text");
 }
 
