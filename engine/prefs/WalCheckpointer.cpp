@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 
 #include <string>
+#include <utility>
 
 namespace engine {
 
@@ -19,8 +20,9 @@ WalCheckpointer::WalCheckpointer(const std::filesystem::path& file, std::chrono:
     // This connection must not checkpoint on its own. The read makes it open the log: until a
     // connection has read the file, it does not know the file is in WAL mode and a checkpoint through it
     // does nothing. No busy time-out: a round that would wait is skipped instead.
-    sqlite3_exec(mDb, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; SELECT count(*) FROM sqlite_master",
-                 nullptr, nullptr, nullptr);
+    const std::string setup = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit="
+        + std::to_string(kLogSizeLimit) + "; SELECT count(*) FROM sqlite_master";
+    sqlite3_exec(mDb, setup.c_str(), nullptr, nullptr, nullptr);
     mThread = std::thread([this] { Run(); });
 }
 
@@ -35,6 +37,7 @@ WalCheckpointer::~WalCheckpointer()
         mThread.join();
     }
     if (mDb != nullptr) {
+        std::lock_guard round(mRoundMutex);
         // Last round: fold everything back and empty the WAL, so the file stands alone.
         Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
         sqlite3_close(mDb);
@@ -45,15 +48,41 @@ void WalCheckpointer::Run()
 {
     std::unique_lock lock(mMutex);
     while (!mStop) {
-        mWake.wait_for(lock, mInterval, [this] { return mStop; });
+        mWake.wait_for(lock, mInterval, [this] { return mStop || mTruncate; });
         if (mStop)
             break;
-        if (!mDirty.exchange(false, std::memory_order_relaxed))
+        const bool truncate = std::exchange(mTruncate, false);
+        if (!mDirty.exchange(false, std::memory_order_relaxed) && !truncate)
             continue;
         lock.unlock();
-        Round();
+        {
+            std::lock_guard round(mRoundMutex);
+            if (truncate)
+                Truncate();
+            else
+                Round();
+        }
         lock.lock();
     }
+}
+
+void WalCheckpointer::RequestTruncate()
+{
+    {
+        std::lock_guard lock(mMutex);
+        if (mTruncate)
+            return;
+        mTruncate = true;
+    }
+    mWake.notify_all();
+}
+
+void WalCheckpointer::Truncate()
+{
+    // Waits (briefly) for the writer between two of its commits, then holds it off while copying.
+    sqlite3_busy_timeout(mDb, 200);
+    Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
+    sqlite3_busy_timeout(mDb, 0);
 }
 
 void WalCheckpointer::Round()
