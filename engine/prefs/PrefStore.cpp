@@ -237,23 +237,22 @@ private:
         return 1;
     }
 
-    // The checkpoint thread keeps the log short; under writing so steady that its copies never catch
-    // up, it is asked for a full one, and past the hard bound the committing thread makes it itself,
-    // so the log never passes a few megabytes.
+    // The checkpoint thread keeps the log short, but under writing so steady that its copies never
+    // catch up the log never restarts; past the bound this thread completes a copy, waiting for a round
+    // in progress (SQLite would refuse a second checkpoint rather than wait), so the log never passes
+    // a few megabytes. Its copies leave little to do: the cost is mostly two syncs.
     static int AfterCommit(void* self, sqlite3* db, const char*, int frames)
     {
         auto* impl = static_cast<Impl*>(self);
-        if (frames >= WalCheckpointer::kHardLogFrames) {
-            std::unique_lock<std::mutex> hold;
-            if (impl->mCheckpointer)
-                hold = impl->mCheckpointer->HoldRounds();
-            // BUSY: another process is checkpointing; the next commit tries again.
-            const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
-            if (rc != SQLITE_OK && rc != SQLITE_BUSY)
-                spdlog::warn("Preference store: cannot shorten its log: {}", sqlite3_errmsg(db));
-        } else if (frames >= WalCheckpointer::kSoftLogFrames && impl->mCheckpointer) {
-            impl->mCheckpointer->RequestTruncate();
-        }
+        if (frames < WalCheckpointer::kMaxLogFrames)
+            return SQLITE_OK;
+        std::unique_lock<std::mutex> hold;
+        if (impl->mCheckpointer)
+            hold = impl->mCheckpointer->HoldRounds();
+        // BUSY: another process is checkpointing or reading; the next commit tries again.
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+            spdlog::warn("Preference store: cannot shorten its log: {}", sqlite3_errmsg(db));
         return SQLITE_OK;
     }
 

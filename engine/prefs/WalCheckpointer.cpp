@@ -4,7 +4,6 @@
 #include <sqlite3.h>
 
 #include <string>
-#include <utility>
 
 namespace engine {
 
@@ -48,41 +47,18 @@ void WalCheckpointer::Run()
 {
     std::unique_lock lock(mMutex);
     while (!mStop) {
-        mWake.wait_for(lock, mInterval, [this] { return mStop || mTruncate; });
+        mWake.wait_for(lock, mInterval, [this] { return mStop; });
         if (mStop)
             break;
-        const bool truncate = std::exchange(mTruncate, false);
-        if (!mDirty.exchange(false, std::memory_order_relaxed) && !truncate)
+        if (!mDirty.exchange(false, std::memory_order_relaxed))
             continue;
         lock.unlock();
         {
             std::lock_guard round(mRoundMutex);
-            if (truncate)
-                Truncate();
-            else
-                Round();
+            Round();
         }
         lock.lock();
     }
-}
-
-void WalCheckpointer::RequestTruncate()
-{
-    {
-        std::lock_guard lock(mMutex);
-        if (mTruncate)
-            return;
-        mTruncate = true;
-    }
-    mWake.notify_all();
-}
-
-void WalCheckpointer::Truncate()
-{
-    // Waits (briefly) for the writer between two of its commits, then holds it off while copying.
-    sqlite3_busy_timeout(mDb, 200);
-    Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
-    sqlite3_busy_timeout(mDb, 0);
 }
 
 void WalCheckpointer::Round()

@@ -14,13 +14,15 @@ namespace engine {
 // that no commit on the game thread ever pays for a checkpoint. PASSIVE: it never waits for a writer.
 // After a complete checkpoint it also restarts the log from its top with a one-page write of its own:
 // the writer that restarts the log syncs the log's header, which would otherwise be the game's next commit.
-// Under writing so steady that a copy never catches up with the log, the log is emptied instead
-// (TRUNCATE), asked for at kSoftLogFrames; past kHardLogFrames the writer does it itself.
+// Under writing so steady that a copy never catches up with the log (so it never restarts), the
+// writer itself completes a copy once the log passes kMaxLogFrames (the copies here have done most
+// of that work already), and the log starts again from its top.
 class WalCheckpointer {
 public:
-    static constexpr int kSoftLogFrames = 256;            // about 1 MB of 4 KB pages
-    static constexpr int kHardLogFrames = 1024;           // about 4 MB
-    static constexpr long kLogSizeLimit = 4 * 1024 * 1024; // what a restarted log keeps of its file
+    static constexpr int kMaxLogFrames = 2048; // about 8 MB of 4 KB pages
+    // What a restarted log keeps of its file: a little above the bound, so that a log at the bound
+    // is reused rather than cut and grown again.
+    static constexpr long kLogSizeLimit = 9 * 1024 * 1024;
 
     // Opens its own connection to `file`; Running() is false when that failed (the store then still
     // works, only its WAL grows until the next open).
@@ -33,8 +35,6 @@ public:
     bool Running() const { return mThread.joinable(); }
     // Called after each commit; the thread skips rounds in which nothing was written.
     void NoteWrite() { mDirty.store(true, std::memory_order_relaxed); }
-    // The next round, at once, waits for the writer and empties the log.
-    void RequestTruncate();
     // Keeps rounds from running while held: SQLite refuses a second checkpoint at once rather than
     // waiting for the first, so a writer that must checkpoint itself waits here instead.
     std::unique_lock<std::mutex> HoldRounds() { return std::unique_lock(mRoundMutex); }
@@ -42,7 +42,6 @@ public:
 private:
     void Run();
     void Round();
-    void Truncate();
     void RestartLog();
     int Checkpoint(int mode, int* logFrames = nullptr, int* copiedFrames = nullptr);
 
@@ -53,7 +52,6 @@ private:
     std::mutex mRoundMutex;
     std::condition_variable mWake;
     bool mStop = false;
-    bool mTruncate = false;
     std::thread mThread;
 };
 

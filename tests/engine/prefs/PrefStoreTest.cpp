@@ -357,7 +357,8 @@ TEST(PrefStoreTest, TurnsSqlitesMemoryStatisticsOffBeforeTheFirstConnection)
     EXPECT_EQ(result, "memory used 0, highest 0");
 }
 
-// Writing flat out, a background copy never catches up with the log; it must still stay a few megabytes.
+// Writing flat out, a background copy never catches up with the log, which then never starts again from
+// its top (hundreds of megabytes in these seconds); it must still stay a few megabytes.
 TEST(PrefStoreTest, BoundsTheLogUnderSustainedWriting)
 {
     TempFolder dir;
@@ -375,7 +376,7 @@ TEST(PrefStoreTest, BoundsTheLogUnderSustainedWriting)
         largest = std::max(largest, std::filesystem::file_size(wal, ec));
     }
     EXPECT_GT(writes, 2000);
-    EXPECT_LE(largest, 6u * 1024 * 1024) << "after " << writes << " writes";
+    EXPECT_LE(largest, 10u * 1024 * 1024) << "after " << writes << " writes";
     EXPECT_EQ(store->GetString("key" + std::to_string((writes - 1) % 5000)), value + std::to_string(writes - 1));
 }
 
