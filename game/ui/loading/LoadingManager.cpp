@@ -5,6 +5,7 @@
 #include "game/board/PlayService.h"
 #include "game/data/ConfigService.h"
 #include "game/services/ItemService.h"
+#include "game/services/MissionService.h"
 #include "game/services/PlayerService.h"
 
 namespace Vornhal {
@@ -20,7 +21,8 @@ void LoadingManager::Load()
     PlayService::Instance()->Load();   // board, purchase records, remaining speed-up, offline earnings
     // Then, as each service is written:
     //   MainService::Instance()->Load();       lucky wheel count and work shift
-    //   MissionService::Instance()->Load();    missions and sign-in
+    MissionService::Instance()->Load();    // missions and sign-in
+    // Then, as each service is written:
     //   AssistantServices::Instance()->Load(); assistants
 }
 

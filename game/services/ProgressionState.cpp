@@ -1,0 +1,41 @@
+#include "game/services/ProgressionState.h"
+
+#include "game/services/MissionService.h"
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace Vornhal {
+
+namespace {
+
+// JSON objects are named by text; the maps are keyed by ids.
+template <class V>
+nlohmann::json ById(const std::map<int, V>& values)
+{
+    nlohmann::json object = nlohmann::json::object();
+    for (const auto& [id, value] : values)
+        object[std::to_string(id)] = value;
+    return object;
+}
+
+void AddMissions(nlohmann::json& state)
+{
+    const auto* service = MissionService::IsDisposed() ? nullptr : MissionService::Instance();
+    state["signTimes"] = service ? nlohmann::json(service->SignTimes()) : nlohmann::json();
+    state["signedToday"] = service ? nlohmann::json(service->mSignedToday) : nlohmann::json();
+    state["missionTimes"] = service ? nlohmann::json(service->MissionTimes()) : nlohmann::json();
+    state["todayRecord"] = service ? ById(service->ProgressRecords()) : nlohmann::json();
+    state["receivedRecords"] = service ? nlohmann::json(service->ReceivedRecords()) : nlohmann::json();
+    state["todayMaxFill"] = service ? nlohmann::json(service->TodayMaxFill()) : nlohmann::json();
+}
+
+} // namespace
+
+void AddProgressionState(nlohmann::json& state)
+{
+    AddMissions(state);
+}
+
+} // namespace Vornhal
