@@ -1,5 +1,6 @@
 #include "game/services/ProgressionState.h"
 
+#include "game/services/MainService.h"
 #include "game/services/MissionService.h"
 
 #include <nlohmann/json.hpp>
@@ -20,6 +21,14 @@ nlohmann::json ById(const std::map<int, V>& values)
     return object;
 }
 
+void AddWheelAndWork(nlohmann::json& state)
+{
+    const auto* service = MainService::IsDisposed() ? nullptr : MainService::Instance();
+    state["luckyTimes"] = service ? nlohmann::json(service->LuckyTimes()) : nlohmann::json();
+    state["work"] = service ? nlohmann::json{{"id", service->CurrentWork().id}, {"record", service->CurrentWork().record}}
+                            : nlohmann::json();
+}
+
 void AddMissions(nlohmann::json& state)
 {
     const auto* service = MissionService::IsDisposed() ? nullptr : MissionService::Instance();
@@ -35,6 +44,7 @@ void AddMissions(nlohmann::json& state)
 
 void AddProgressionState(nlohmann::json& state)
 {
+    AddWheelAndWork(state);
     AddMissions(state);
 }
 

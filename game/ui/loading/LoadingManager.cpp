@@ -5,6 +5,7 @@
 #include "game/board/PlayService.h"
 #include "game/data/ConfigService.h"
 #include "game/services/ItemService.h"
+#include "game/services/MainService.h"
 #include "game/services/MissionService.h"
 #include "game/services/PlayerService.h"
 
@@ -19,8 +20,7 @@ void LoadingManager::Load()
     PlayerService::Instance()->Load(); // level, guide, login and exit times, first start of the day
     ItemService::Instance()->Load();   // coins and diamonds
     PlayService::Instance()->Load();   // board, purchase records, remaining speed-up, offline earnings
-    // Then, as each service is written:
-    //   MainService::Instance()->Load();       lucky wheel count and work shift
+    MainService::Instance()->Load();       // lucky wheel count and work shift
     MissionService::Instance()->Load();    // missions and sign-in
     // Then, as each service is written:
     //   AssistantServices::Instance()->Load(); assistants

@@ -31,6 +31,8 @@ TEST_F(MissionServiceTest, TheSignInCycleClaimsTheNextDayWhateverDaysWereMissed)
     double diamonds = Wallet().Diamonds();
     Missions().TakeSign();
     EXPECT_EQ(Wallet().Diamonds(), diamonds + 100) << "the first sign-in pays row 0";
+    Run(30);
+    EXPECT_EQ(LastRewardSource(), "") << "the sign-in shows its own result";
     EXPECT_EQ(Missions().SignIndex(), 1);
     EXPECT_TRUE(Missions().mSignedToday);
     EXPECT_EQ(LocalCache::GetString(LocalCache::LastSign, ""), "2026-12-24 10:00:00");
@@ -123,6 +125,9 @@ TEST_F(MissionServiceTest, RewardsAreCheckedByHalfAndPaidWithTheirSource)
 
     const double diamonds = Wallet().Diamonds();
     Missions().RewardMission(Task(1002));
+    EXPECT_EQ(LastRewardSource(), "") << "the reward dialog comes a little later";
+    Run(10);
+    EXPECT_EQ(LastRewardSource(), "Add_Mission_1002");
     Missions().RewardMission(Task(2002));
     EXPECT_EQ(Wallet().Diamonds(), diamonds + 60);
     EXPECT_FALSE(Missions().HasMissionReward());
@@ -140,6 +145,8 @@ TEST_F(MissionServiceTest, TheFirstLoadOfANewDayResetsTheDayAndKeepsTheRest)
     Missions().CountDailyOnce(DailyType::MergeTimes);
     Missions().TakeSign();
     EXPECT_EQ(Missions().TodayMaxFill(), 3);
+    Main().StartLottery(LotteryType::Free);
+    Main().DoWork(2001);
 
     // Same day: nothing resets.
     Start("2026-12-24T20:00:00");
@@ -158,6 +165,8 @@ TEST_F(MissionServiceTest, TheFirstLoadOfANewDayResetsTheDayAndKeepsTheRest)
     EXPECT_EQ(Missions().MissionTimes(), 3);
     EXPECT_EQ(Missions().SignTimes(), 1);
     EXPECT_FALSE(Missions().mSignedToday);
+    EXPECT_EQ(Main().LuckyTimes(), 0);
+    EXPECT_EQ(Main().CurrentWork().id, 2001) << "a shift runs on across days";
     EXPECT_EQ(LocalCache::GetString(LocalCache::TaskRecord, ""), "[2001]");
     EXPECT_EQ(LocalCache::GetString(LocalCache::TodayRecord, ""), "{}");
     EXPECT_EQ(LocalCache::GetInt(LocalCache::TodayMaxFill, -1), 1);

@@ -9,11 +9,14 @@
 #include "game/foundation/TimeHelper.h"
 #include "game/services/BackendLink.h"
 #include "game/services/ItemService.h"
+#include "game/services/MainService.h"
 #include "game/services/MissionService.h"
 #include "game/services/PlayerService.h"
+#include "game/ui/framework/DialogManager.h"
 
 #include <gtest/gtest.h>
 
+#include <any>
 #include <functional>
 #include <string>
 #include <vector>
@@ -71,6 +74,7 @@ protected:
         Vornhal::PlayerService::Instance()->Load();
         Vornhal::ItemService::Instance()->Load();
         Vornhal::PlayService::Instance()->Load();
+        Vornhal::MainService::Instance()->Load();
         Vornhal::MissionService::Instance()->Load();
     }
 
@@ -85,6 +89,17 @@ protected:
         board->BuyCar(board->GetEmptyPlace(), level, Vornhal::MoneyType::Coin, false);
     }
 
+    // The source text of the newest reward dialog requested; empty when none was.
+    static std::string LastRewardSource()
+    {
+        const auto& requests = Vornhal::DialogManager::Instance()->Requests();
+        for (auto it = requests.rbegin(); it != requests.rend(); ++it)
+            if (it->first == Vornhal::DialogID::Reward && it->second.size() == 3)
+                return std::any_cast<std::string>(it->second[2]);
+        return {};
+    }
+
+    static Vornhal::MainService& Main() { return *Vornhal::MainService::Instance(); }
     static Vornhal::MissionService& Missions() { return *Vornhal::MissionService::Instance(); }
     static Vornhal::ItemService& Wallet() { return *Vornhal::ItemService::Instance(); }
     static Vornhal::PlayerService& Player() { return *Vornhal::PlayerService::Instance(); }
