@@ -1,5 +1,6 @@
 #include "game/services/ProgressionState.h"
 
+#include "game/services/AssistantServices.h"
 #include "game/services/MainService.h"
 #include "game/services/MissionService.h"
 
@@ -40,12 +41,24 @@ void AddMissions(nlohmann::json& state)
     state["todayMaxFill"] = service ? nlohmann::json(service->TodayMaxFill()) : nlohmann::json();
 }
 
+void AddAssistants(nlohmann::json& state)
+{
+    const auto* service = AssistantServices::IsDisposed() ? nullptr : AssistantServices::Instance();
+    state["flowers"] = service ? nlohmann::json(service->FlowerAmount()) : nlohmann::json();
+    state["intimacy"] = service ? ById(service->IntimacyMap()) : nlohmann::json();
+    state["skins"] = service ? ById(service->Skins()) : nlohmann::json();
+    state["skillRecord"] = service ? ById(service->SkillRecord()) : nlohmann::json();
+    state["assistantRecord"] = service ? nlohmann::json(service->RewardRecord()) : nlohmann::json();
+    state["assistantTag"] = service ? nlohmann::json(service->AssistantTag) : nlohmann::json();
+}
+
 } // namespace
 
 void AddProgressionState(nlohmann::json& state)
 {
     AddWheelAndWork(state);
     AddMissions(state);
+    AddAssistants(state);
 }
 
 } // namespace Vornhal

@@ -4,6 +4,7 @@
 #include "engine/app/FrameClock.h"
 #include "game/board/PlayService.h"
 #include "game/data/ConfigService.h"
+#include "game/services/AssistantServices.h"
 #include "game/services/ItemService.h"
 #include "game/services/MainService.h"
 #include "game/services/MissionService.h"
@@ -22,8 +23,7 @@ void LoadingManager::Load()
     PlayService::Instance()->Load();   // board, purchase records, remaining speed-up, offline earnings
     MainService::Instance()->Load();       // lucky wheel count and work shift
     MissionService::Instance()->Load();    // missions and sign-in
-    // Then, as each service is written:
-    //   AssistantServices::Instance()->Load(); assistants
+    AssistantServices::Instance()->Load(); // assistants
 }
 
 } // namespace Vornhal

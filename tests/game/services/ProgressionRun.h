@@ -2,11 +2,13 @@
 
 #include "support/EconomyFixture.h"
 
+#include "game/backend/BackendLinks.h"
 #include "game/board/PlayService.h"
 #include "game/data/ConfigService.h"
 #include "game/foundation/NoticeHandler.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/TimeHelper.h"
+#include "game/services/AssistantServices.h"
 #include "game/services/BackendLink.h"
 #include "game/services/ItemService.h"
 #include "game/services/MainService.h"
@@ -67,6 +69,7 @@ protected:
         app.reset();
         ClockAt(localTime);
         EconomyFixture::Start();
+        Vornhal::BackendLinks::Install();
         auto* config = Vornhal::ConfigService::Instance();
         InstallTables(*config);
         if (tables)
@@ -76,6 +79,7 @@ protected:
         Vornhal::PlayService::Instance()->Load();
         Vornhal::MainService::Instance()->Load();
         Vornhal::MissionService::Instance()->Load();
+        Vornhal::AssistantServices::Instance()->Load();
     }
 
     // Moves the device clock; runs no frame.
@@ -101,6 +105,7 @@ protected:
 
     static Vornhal::MainService& Main() { return *Vornhal::MainService::Instance(); }
     static Vornhal::MissionService& Missions() { return *Vornhal::MissionService::Instance(); }
+    static Vornhal::AssistantServices& Assistants() { return *Vornhal::AssistantServices::Instance(); }
     static Vornhal::ItemService& Wallet() { return *Vornhal::ItemService::Instance(); }
     static Vornhal::PlayerService& Player() { return *Vornhal::PlayerService::Instance(); }
     static Vornhal::PlayService& Board() { return *Vornhal::PlayService::Instance(); }
