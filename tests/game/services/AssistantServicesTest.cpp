@@ -67,6 +67,21 @@ TEST_F(AssistantServicesTest, TwoAssistantsOfOneLevelUnlockInOneCheckOnce)
     EXPECT_TRUE(Assistants().AssistantTag.empty());
 }
 
+TEST_F(AssistantServicesTest, AMergeThatRaisesThePlayersLevelUnlocksAssistants)
+{
+    Start(DAY1);
+    Player().SetLevel(4);
+    Wallet().SetCoins(1e6);
+    BuyCar(4);
+    BuyCar(4);
+    EXPECT_FALSE(Assistants().IsAssistantUnlocked());
+    ASSERT_EQ(Board().CheckMove(0, 1), MoveResult::Merge);
+    EXPECT_EQ(Player().Level(), 5);
+    EXPECT_EQ(Assistants().AssistantTag, (std::vector<int>{1, 2}));
+    EXPECT_EQ(Missions().GetDailyValue(DailyType::UpgradeTimes), 1);
+    EXPECT_EQ(Missions().GetAchievementValue(AchievementType::UnlockCar), 5);
+}
+
 TEST_F(AssistantServicesTest, InvitationsUnlockOnceTheBackendsUserInformationIsLoaded)
 {
     Start(DAY1);
