@@ -95,12 +95,16 @@ int MissionService::GetDailyValue(DailyType dtype) const
     case DailyType::RecycleTimes:
     case DailyType::StickTimes:
     case DailyType::VideoTimes:
-    case DailyType::EarnVideoTimes: {
-        const auto it = _ProgressRecords.find(static_cast<int>(dtype));
-        return it == _ProgressRecords.end() ? 0 : it->second;
-    }
+    case DailyType::EarnVideoTimes:
+        return GetDailyCount(dtype);
     }
     return 0;
+}
+
+int MissionService::GetDailyCount(DailyType dtype) const
+{
+    const auto it = _ProgressRecords.find(static_cast<int>(dtype));
+    return it == _ProgressRecords.end() ? 0 : it->second;
 }
 
 int MissionService::GetAchievementValue(AchievementType atype) const

@@ -30,6 +30,8 @@ public:
     // Progress of a mission: the daily value for taskType 1, else the achievement value.
     int GetTaskValue(int taskType, int achieveType) const;
     int GetDailyValue(DailyType dtype) const;
+    // Today's counter of that event, 0 when it never happened today.
+    int GetDailyCount(DailyType dtype) const;
     int GetAchievementValue(AchievementType atype) const;
     int CurrentValue(const TaskProperty& mission) const { return GetTaskValue(mission.taskType, mission.achieveType); }
     bool IsTaskReceived(int id) const;

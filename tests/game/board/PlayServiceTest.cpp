@@ -134,8 +134,8 @@ TEST_F(PlayServiceTest, AMergeAboveThePlayersLevelRaisesItAndPaysDiamondsWithThe
     EXPECT_EQ(HeardNames(), (std::vector<std::string>{"DiamondUpdate", "LevelUpdate", "AssistantUpdate"}));
     EXPECT_EQ(*NoticeArg<double>(heard[0].args, 0), 400);
     EXPECT_EQ(events, (std::vector<std::pair<std::string, std::string>>{{"level_car", "4"}}));
-    EXPECT_EQ(Missions().GetDailyValue(DailyType::MergeTimes), 1);
-    EXPECT_EQ(Missions().GetDailyValue(DailyType::UpgradeTimes), 1);
+    EXPECT_EQ(Missions().GetDailyCount(DailyType::MergeTimes), 1);
+    EXPECT_EQ(Missions().GetDailyCount(DailyType::UpgradeTimes), 1);
     EXPECT_FALSE(Board().mJumpLevelTag);
 
     Run(29);
@@ -266,7 +266,7 @@ TEST_F(PlayServiceTest, BuyingPutsTheCarOnThePlaceStoresItAndTellsTheViews)
     EXPECT_EQ(*NoticeArg<std::int32_t>(heard[1].args, 0), 1);
     EXPECT_EQ(*NoticeArg<std::int32_t>(heard[1].args, 1), 1);
     EXPECT_EQ(Missions().TodayMaxFill(), 2);
-    EXPECT_EQ(Missions().GetDailyValue(DailyType::BuyTimes), 1);
+    EXPECT_EQ(Missions().GetDailyCount(DailyType::BuyTimes), 1);
 }
 
 TEST_F(PlayServiceTest, AnUnpaidQuickBuyOpensFreeCoinsAndAShopBuyToasts)
