@@ -9,7 +9,6 @@
 #include <algorithm>
 
 using namespace Vornhal;
-using progression_testing::NoticeLog;
 
 namespace {
 
@@ -38,7 +37,7 @@ TEST_F(AssistantServicesTest, TwoAssistantsOfOneLevelUnlockInOneCheckOnce)
     Start(DAY1);
     EXPECT_FALSE(Assistants().IsAssistantUnlocked()) << "a fresh install";
     EXPECT_EQ(Assistants().GetSkillRecord(5001), TimeHelper::GetTimeStamp()) << "none: the present time";
-    NoticeLog redTags(NoticeEvent::UpdateRedTag);
+    Listen({NoticeEvent::UpdateRedTag});
     ReachLevel(4);
     EXPECT_FALSE(Assistants().IsAssistantUnlocked());
 
@@ -47,8 +46,9 @@ TEST_F(AssistantServicesTest, TwoAssistantsOfOneLevelUnlockInOneCheckOnce)
     EXPECT_TRUE(Assistants().IsSkillUnlocked(5002));
     EXPECT_FALSE(Assistants().IsSkillUnlocked(5005));
     EXPECT_EQ(Assistants().AssistantTag, (std::vector<int>{1, 2}));
-    ASSERT_EQ(redTags.Count(), 2u);
-    EXPECT_EQ(*redTags.First<RedTagID>(0), RedTagID::Assistant);
+    const auto redTags = PayloadsOf(NoticeEvent::UpdateRedTag);
+    ASSERT_EQ(redTags.size(), 2u);
+    EXPECT_EQ(*FirstOf<RedTagID>(redTags[1]), RedTagID::Assistant);
     EXPECT_EQ(Counted("unlock_Lily"), 1);
     EXPECT_EQ(Counted("unlock_Mia"), 1);
     const std::int64_t unlocked = Assistants().GetSkillRecord(5001);
@@ -57,7 +57,7 @@ TEST_F(AssistantServicesTest, TwoAssistantsOfOneLevelUnlockInOneCheckOnce)
     ClockAdvance(30);
     ReachLevel(6);
     EXPECT_EQ(Assistants().GetSkillRecord(5001), unlocked) << "a later check leaves the skill time";
-    EXPECT_EQ(redTags.Count(), 2u);
+    EXPECT_EQ(PayloadsOf(NoticeEvent::UpdateRedTag).size(), 2u);
     EXPECT_EQ(Counted("unlock_Lily"), 1);
 
     // The next run keeps the unlocks, not the red tags.
@@ -147,11 +147,11 @@ TEST_F(AssistantServicesTest, FlowersIntimacySkinsAndRewardsAreStored)
 {
     Start(DAY1);
     EXPECT_EQ(Assistants().FlowerAmount(), GameConfig::Instance().DefaultFlowerAmount);
-    NoticeLog flowers(NoticeEvent::FlowerAmountUpdate);
+    Listen({NoticeEvent::FlowerAmountUpdate});
     Assistants().SendFlower(2);
     Assistants().SendFlower(2);
     Assistants().SendFlower(1);
-    EXPECT_EQ(flowers.Count(), 3u);
+    EXPECT_EQ(PayloadsOf(NoticeEvent::FlowerAmountUpdate).size(), 3u);
     EXPECT_EQ(Assistants().FlowerAmount(), GameConfig::Instance().DefaultFlowerAmount - 3);
     EXPECT_EQ(Assistants().GetIntimacy(2), 2);
     EXPECT_EQ(Assistants().GetIntimacy(7), 0);

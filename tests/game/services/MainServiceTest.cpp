@@ -5,7 +5,6 @@
 #include "game/persistence/LocalCache.h"
 
 using namespace Vornhal;
-using progression_testing::NoticeLog;
 
 namespace {
 
@@ -46,7 +45,7 @@ TEST_F(MainServiceTest, FreeAndVideoSpinsUseTheDailyAllowanceAndDiamondSpinsDoNo
     Start(DAY1);
     GameConfig::Instance().FreeLuckyTimes = 2;
     GameConfig::Instance().TotalLuckyTimes = 10;
-    NoticeLog redTags(NoticeEvent::UpdateRedTag);
+    Listen({NoticeEvent::UpdateRedTag});
     for (int i = 0; i < 2; ++i)
         ASSERT_NE(Main().StartLottery(LotteryType::Free), nullptr);
     for (int i = 0; i < 8; ++i) {
@@ -54,14 +53,15 @@ TEST_F(MainServiceTest, FreeAndVideoSpinsUseTheDailyAllowanceAndDiamondSpinsDoNo
         ASSERT_NE(Main().StartLottery(LotteryType::Video), nullptr);
     }
     EXPECT_FALSE(Main().HasFreeLuckyTimes());
-    ASSERT_EQ(redTags.Count(), 10u);
-    EXPECT_EQ(*redTags.First<RedTagID>(9), RedTagID::Lucky);
+    const auto redTags = PayloadsOf(NoticeEvent::UpdateRedTag);
+    ASSERT_EQ(redTags.size(), 10u);
+    EXPECT_EQ(*FirstOf<RedTagID>(redTags[9]), RedTagID::Lucky);
 
     const LotteryProperty* prize = Main().StartLottery(LotteryType::Pay);
     ASSERT_NE(prize, nullptr);
     EXPECT_TRUE(prize->id == 3001 || prize->id == 3002);
     EXPECT_EQ(Main().LuckyTimes(), 10);
-    EXPECT_EQ(redTags.Count(), 10u) << "a diamond spin shows no red tag";
+    EXPECT_EQ(PayloadsOf(NoticeEvent::UpdateRedTag).size(), 10u) << "a diamond spin shows no red tag";
     EXPECT_EQ(Missions().GetDailyValue(DailyType::StickTimes), 11) << "every spin counts for the missions";
     EXPECT_EQ(LocalCache::GetInt(LocalCache::LuckyTimes, -1), 10);
 }
@@ -85,10 +85,11 @@ TEST_F(MainServiceTest, AFiveMinuteShiftIsDoneStrictlyAfterFiveMinutesAndSurvive
     Start(DAY1);
     EXPECT_FALSE(Main().IsWorking());
     EXPECT_FALSE(Main().HasWorkReward());
-    NoticeLog opened(NoticeEvent::OpenWork);
+    Listen({NoticeEvent::OpenWork});
     Main().DoWork(2001);
-    ASSERT_EQ(opened.Count(), 1u);
-    EXPECT_EQ(*opened.First<std::int32_t>(0), 0) << "the shift's index";
+    const auto opened = PayloadsOf(NoticeEvent::OpenWork);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(*FirstOf<std::int32_t>(opened[0]), 0) << "the shift's index";
     EXPECT_TRUE(Main().IsWorking());
 
     ClockAt("2026-12-24T10:04:59");
@@ -109,12 +110,13 @@ TEST_F(MainServiceTest, CollectingAShiftPaysItsScaledAwardAndKeepsTheStartText)
     const double coins = Wallet().Coins();
     Main().DoWork(2001);
     ClockAdvance(301);
-    NoticeLog closed(NoticeEvent::CloseWork);
+    Listen({NoticeEvent::CloseWork});
     Main().RewardWork();
     EXPECT_EQ(Wallet().Coins(), coins + 7000 * 20);
     EXPECT_EQ(LastRewardSource(), "Add_Work_2001") << "the reward dialog at once";
-    ASSERT_EQ(closed.Count(), 1u);
-    EXPECT_EQ(*closed.First<std::int32_t>(0), 0);
+    const auto closed = PayloadsOf(NoticeEvent::CloseWork);
+    ASSERT_EQ(closed.size(), 1u);
+    EXPECT_EQ(*FirstOf<std::int32_t>(closed[0]), 0);
     EXPECT_FALSE(Main().IsWorking());
     EXPECT_EQ(LocalCache::GetString(LocalCache::WorkRecord, ""), R"({"id":-1,"record":"2026-12-24 10:00:00"})");
 

@@ -103,6 +103,22 @@ protected:
         return {};
     }
 
+    // Payloads of the notice `name` heard since Listen (this run), oldest first.
+    std::vector<Vornhal::NoticeArgs> PayloadsOf(std::string_view name) const
+    {
+        std::vector<Vornhal::NoticeArgs> payloads;
+        for (const auto& notice : heard)
+            if (notice.name == name)
+                payloads.push_back(notice.args);
+        return payloads;
+    }
+    // Element 0 of a payload as T; none when it is missing or of another type.
+    template <class T>
+    static const T* FirstOf(const Vornhal::NoticeArgs& args)
+    {
+        return Vornhal::NoticeArg<T>(args, 0);
+    }
+
     static Vornhal::MainService& Main() { return *Vornhal::MainService::Instance(); }
     static Vornhal::MissionService& Missions() { return *Vornhal::MissionService::Instance(); }
     static Vornhal::AssistantServices& Assistants() { return *Vornhal::AssistantServices::Instance(); }
@@ -110,37 +126,6 @@ protected:
     static Vornhal::PlayerService& Player() { return *Vornhal::PlayerService::Instance(); }
     static Vornhal::PlayService& Board() { return *Vornhal::PlayService::Instance(); }
     static Vornhal::ConfigService& Config() { return *Vornhal::ConfigService::Instance(); }
-};
-
-// Records the payloads of one notice while it lives.
-class NoticeLog {
-public:
-    explicit NoticeLog(std::string_view name) : mName(name)
-    {
-        Vornhal::NotificationCenter::Instance()->On(mName, {this, &NoticeLog::Record});
-    }
-    ~NoticeLog()
-    {
-        if (auto* notices = Vornhal::NotificationCenter::Instance())
-            notices->Off(mName, {this, &NoticeLog::Record});
-    }
-    NoticeLog(const NoticeLog&) = delete;
-    NoticeLog& operator=(const NoticeLog&) = delete;
-
-    const std::vector<Vornhal::NoticeArgs>& Payloads() const { return mPayloads; }
-    std::size_t Count() const { return mPayloads.size(); }
-    // Element 0 of payload `i` as T; none when it is missing or of another type.
-    template <class T>
-    const T* First(std::size_t i) const
-    {
-        return i < mPayloads.size() ? Vornhal::NoticeArg<T>(mPayloads[i], 0) : nullptr;
-    }
-
-private:
-    void Record(const Vornhal::NoticeArgs& args) { mPayloads.push_back(args); }
-
-    std::string mName;
-    std::vector<Vornhal::NoticeArgs> mPayloads;
 };
 
 } // namespace progression_testing
