@@ -27,6 +27,8 @@ public:
 
     // The work row for id, or none.
     const Vornhal::WorkProperty* GetProperty(const Vornhal::WorkData& work) const;
+    // The start time read back from record; none when it is empty or unreadable.
+    std::optional<Vornhal::DateTime> GetRecord() const { return Vornhal::DateTime::Parse(record); }
 
     // Stored under "WorkRecord": {"id":…,"record":…}, in this order.
     nlohmann::ordered_json ToJson() const;
