@@ -21,10 +21,6 @@ public:
     int id = -1;          // row id in the work table
     std::string record;   // start time as date-time text; empty when none
 
-    // The start time of the shift, read from `record`; none when no shift runs or the text is no
-    // date-time (a damaged store: the caller treats it as no shift rather than a start at 1970).
-    std::optional<Vornhal::DateTime> GetRecord() const { return Vornhal::DateTime::Parse(record); }
-
     // The work row for id, or none.
     const Vornhal::WorkProperty* GetProperty(const Vornhal::WorkData& work) const;
     // The start time read back from record; none when it is empty or unreadable.
