@@ -129,7 +129,9 @@ check_flags parkfuse "$(readme_flags 'Data folder' 'Settings')" "$(help_flags "$
 check_flags parkfuse-server "$(readme_flags 'Backend service')" "$(help_flags "$root$bindir/parkfuse-server")"
 
 step "desktop entry, metainfo, manual pages, service"
-out=$(desktop-file-validate "$share/applications/$app.desktop" 2>&1) && [ -z "$out" ] || fail "desktop-file-validate: $out"
+# Hints (suggestions of extra categories) are fine; errors and warnings are not.
+out=$(desktop-file-validate "$share/applications/$app.desktop" 2>&1) || fail "desktop-file-validate: $out"
+if grep -E 'error:|warning:' <<<"$out"; then fail "desktop-file-validate: $out"; fi
 grep -qx "Icon=$app" "$share/applications/$app.desktop" || fail "the desktop entry names another icon"
 grep -qx "Exec=parkfuse" "$share/applications/$app.desktop" || fail "the desktop entry starts something else"
 appstreamcli validate --no-net "$share/metainfo/$app.metainfo.xml" || fail "appstreamcli validate"
@@ -166,9 +168,22 @@ if command -v dpkg-deb >/dev/null; then
         done
         depends=$(dpkg-deb --field "$deb" Depends)
         echo "Depends: $depends"
-        for p in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libcurl4 libsqlite3-0 \
+        depends_on() { sed 's/ *([^)]*)//g; s/, */\n/g' <<<"$depends" | grep -qxF -- "$1"; }
+        for p in libsdl2-2.0-0 libsdl2-image-2.0-0 libsdl2-ttf-2.0-0 libsdl2-mixer-2.0-0 libsqlite3-0 \
             libssl3 libfontconfig1 fonts-dejavu-core fonts-wqy-microhei; do
-            grep -qE "(^|, )$p( |,|$)" <<<"$depends" || fail "the .deb does not depend on $p"
+            depends_on "$p" || fail "the .deb does not depend on $p"
+        done
+        # Every library the programs link comes from a package (or what one provides) named there.
+        for lib in $(readelf -d "$root$bindir/parkfuse" "$root$bindir/parkfuse-server" |
+            sed -n 's/.*Shared library: \[\(.*\)\]/\1/p' | sort -u); do
+            found=
+            for owner in $(dpkg -S "*/$lib" 2>/dev/null | cut -d: -f1 | tr ',' ' ' | sort -u); do
+                for name in "$owner" $(dpkg-query -W -f='${Provides}' "$owner" 2>/dev/null |
+                    tr ',' '\n' | sed 's/(.*//'); do
+                    depends_on "$name" && found=$name
+                done
+            done
+            [ -n "$found" ] || fail "the programs link $lib, whose package the .deb does not depend on"
         done
         dpkg-deb --info "$deb" conffiles | grep -qxF "$sysconfdir/parkfuse/server.env" ||
             fail "server.env is no conffile"
