@@ -71,7 +71,7 @@ void ReportStartFailure(const LaunchOptions& options, const std::string& error)
 {
     spdlog::critical("{}", error);
     if (!options.headless)
-        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Parkfuse", error.c_str(), nullptr);
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kAppTitle, error.c_str(), nullptr);
 }
 
 int RunApplication(Application& app, const LaunchOptions& options)
