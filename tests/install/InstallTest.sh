@@ -31,10 +31,13 @@ export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
 play_to_main() {
     local root=$1 data=$work/data-$2
     local replies
-    replies=$(printf '%s\n' '{"cmd":"frames","n":250}' '{"cmd":"state"}' '{"cmd":"quit"}' |
+    replies=$(printf '%s\n' '{"cmd":"until","node":"**/buttonBuy","visible":true,"timeout":60}' '{"cmd":"state"}' \
+        "{\"cmd\":\"screenshot\",\"path\":\"$work/main-$2.png\"}" '{"cmd":"quit"}' |
         "$root$bindir/parkfuse" --script - --data-dir "$data" --no-backend --seed 7 --dt 0.1 --log-level debug \
             2>"$work/game-$2.log") || fail "$2: the game exited with $?"
-    grep -q '"scene":"Main"' <<<"$replies" || fail "$2: the game did not reach the main screen: $replies"
+    grep -q '"scene":"Main"' <<<"$replies" && ! grep -q '"ok":false' <<<"$replies" ||
+        fail "$2: the game did not reach the main screen: $replies"
+    need_file "$work/main-$2.png"
     local folders
     folders=$(sed -n 's/.*Asset folders: //p' "$work/game-$2.log")
     [ "$folders" = "$root$datadir/parkfuse" ] || fail "$2: the game read its assets from $folders"

@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -17,18 +19,17 @@ struct ProcessResult {
     std::string out;    // standard output; standard error goes to the test's own
 };
 
-// A started child: its pid and the parent's ends of its standard input and output pipes.
-struct PipedChild {
-    pid_t pid = -1; // -1 when it could not start; then both ends are closed
+// A started program with a pipe to its standard input and one from its standard output (which
+// carries its standard error too when `mergeStderr`; else that goes to the test's own).
+struct Spawned {
+    pid_t pid = 0;
     int in = -1;
     int out = -1;
 };
 
-// Starts `program` with `args`, its standard input and output on pipes (standard error too when
-// `mergeStderr`, else the test's own).
-inline PipedChild SpawnPiped(const std::string& program, const std::vector<std::string>& args, bool mergeStderr = false)
+inline Spawned Spawn(const std::string& program, const std::vector<std::string>& args, bool mergeStderr = false)
 {
-    PipedChild child;
+    Spawned child;
     int in[2];
     int out[2];
     if (pipe(in) != 0)
@@ -52,17 +53,53 @@ inline PipedChild SpawnPiped(const std::string& program, const std::vector<std::
     for (auto& a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
     if (spawned != 0) {
         close(in[1]);
         close(out[0]);
+        child.pid = 0;
         return child;
     }
-    return {pid, in[1], out[0]};
+    child.in = in[1];
+    child.out = out[0];
+    return child;
+}
+
+inline void WriteAll(int fd, const std::string& input)
+{
+    // Small inputs fit the pipe; the program answers line by line as it reads.
+    std::size_t written = 0;
+    while (written < input.size()) {
+        const ssize_t n = write(fd, input.data() + written, input.size() - written);
+        if (n <= 0 && errno != EINTR)
+            break;
+        if (n > 0)
+            written += static_cast<std::size_t>(n);
+    }
+}
+
+// Reads standard output until it ends, or until it holds `lines` lines (0: no limit).
+inline void ReadOut(int fd, std::string& out, std::size_t lines = 0)
+{
+    char buffer[4096];
+    while (lines == 0 || static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')) < lines) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
+        if (n > 0)
+            out.append(buffer, static_cast<std::size_t>(n));
+        else if (n == 0 || errno != EINTR)
+            break;
+    }
+}
+
+inline int Wait(pid_t pid)
+{
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 // Runs `program` with `args`, feeds it `input` on standard input, then closes it, and collects
@@ -71,32 +108,32 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
                                 const std::string& input)
 {
     ProcessResult result;
-    const PipedChild child = SpawnPiped(program, args);
-    if (child.pid < 0)
+    const Spawned child = Spawn(program, args);
+    if (child.pid == 0)
         return result;
-    // Small inputs fit the pipe; the program answers line by line as it reads.
-    std::size_t written = 0;
-    while (written < input.size()) {
-        const ssize_t n = write(child.in, input.data() + written, input.size() - written);
-        if (n <= 0 && errno != EINTR)
-            break;
-        if (n > 0)
-            written += static_cast<std::size_t>(n);
-    }
+    WriteAll(child.in, input);
     close(child.in);
-    char buffer[4096];
-    while (true) {
-        const ssize_t n = read(child.out, buffer, sizeof buffer);
-        if (n > 0)
-            result.out.append(buffer, static_cast<std::size_t>(n));
-        else if (n == 0 || errno != EINTR)
-            break;
-    }
+    ReadOut(child.out, result.out);
     close(child.out);
-    int status = 0;
-    while (waitpid(child.pid, &status, 0) < 0 && errno == EINTR) {
-    }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.exitCode = Wait(child.pid);
+    return result;
+}
+
+// Like RunProcess, but kills the program (SIGKILL, no chance to clean up) as soon as it has
+// answered `lines` lines; standard input stays open until then. exitCode is -1 for a kill.
+inline ProcessResult RunProcessKilledAfter(const std::string& program, const std::vector<std::string>& args,
+                                           const std::string& input, std::size_t lines)
+{
+    ProcessResult result;
+    const Spawned child = Spawn(program, args);
+    if (child.pid == 0)
+        return result;
+    WriteAll(child.in, input);
+    ReadOut(child.out, result.out, lines);
+    kill(child.pid, SIGKILL);
+    close(child.in);
+    close(child.out);
+    result.exitCode = Wait(child.pid);
     return result;
 }
 

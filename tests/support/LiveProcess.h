@@ -19,8 +19,8 @@ class LiveProcess {
 public:
     LiveProcess(const std::string& program, const std::vector<std::string>& args, bool mergeStderr = false)
     {
-        const PipedChild child = SpawnPiped(program, args, mergeStderr);
-        mPid = child.pid;
+        const Spawned child = Spawn(program, args, mergeStderr);
+        mPid = child.pid > 0 ? child.pid : -1;
         mIn = child.in;
         mOut = child.out;
     }
@@ -40,19 +40,7 @@ public:
     bool Started() const { return mPid > 0; }
     pid_t Pid() const { return mPid; }
 
-    bool SendLine(const std::string& line)
-    {
-        const std::string text = line + "\n";
-        std::size_t written = 0;
-        while (mIn >= 0 && written < text.size()) {
-            const ssize_t n = write(mIn, text.data() + written, text.size() - written);
-            if (n <= 0 && errno != EINTR)
-                return false;
-            if (n > 0)
-                written += static_cast<std::size_t>(n);
-        }
-        return written == text.size();
-    }
+    void SendLine(const std::string& line) const { WriteAll(mIn, line + "\n"); }
     void CloseInput()
     {
         if (mIn >= 0)
@@ -88,11 +76,7 @@ public:
     {
         if (mPid <= 0)
             return -1;
-        int status = 0;
-        while (waitpid(mPid, &status, 0) < 0 && errno == EINTR) {
-        }
-        mPid = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return testing_support::Wait(std::exchange(mPid, -1));
     }
     void Kill() const
     {
