@@ -5,6 +5,7 @@
 #include "engine/app/RandomSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
+#include "game/ads/AdsComponents.h"
 #include "game/backend/Pelmora.h"
 #include "game/data/GameDataLoaders.h"
 #include "game/foundation/GameRandom.h"
@@ -37,6 +38,7 @@ nlohmann::json GameState(engine::Application& app)
 {
     nlohmann::json state;
     state["backend"] = Pelmora::State(Pelmora::Find());
+    state["ads"] = AdsState(app);
     for (std::size_t i = 0; i < app.Objects().RootCount(); ++i)
         if (auto* loading = app.Objects().Root(i).GetComponentInChildren<LoadingScene>(true)) {
             state["loading"] = {{"progress", loading->Progress()},
@@ -58,6 +60,7 @@ void StartGame(engine::Application& app)
     GameRandom::Seed(app.Random().Seed());
     GameDataLoaders::Install();
     app.Driver().SetStateProvider([&app] { return GameState(app); });
+    RegisterAdsDriverCommand(app);
 }
 
 } // namespace Vornhal

@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
+#include "game/ads/AdsManager.h"
 #include "game/foundation/SingletonHost.h"
 
 #include <nlohmann/json.hpp>
@@ -38,6 +39,9 @@ engine::Routine Pelmora::WaitForLogin(float /*timeout*/)
     // No backend to wait for in this stand-in. The setting plays the login reply's version
     // verdict, so the update panel can be reached in headless runs.
     versionResult = App().Config().GetInt(STUB_VERSION_RESULT, versionResult);
+    // No ads list without a backend: the ads manager takes its local accounts.
+    if (AdsManager* ads = AdsManager::Instance())
+        ads->Load();
     co_return;
 }
 
