@@ -219,10 +219,9 @@ engine::Routine AdsManager::ShowVideoSync(std::function<void(bool)> callback, bo
     engine::RoutineHandle run = adapter->StartRoutine(adapter->ShowVideoSync(onResult, onError));
     co_await run;
     if (!*answered) {
-        // The adapter went before it answered: the player still hears that no video came.
-        SendEvent("video_fail");
-        if (notice)
-            PopNotReady();
+        // The adapter went (an account switch) before it answered: as if no video had loaded.
+        onError();
+        onResult(false);
     }
 }
 

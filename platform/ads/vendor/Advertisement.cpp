@@ -1,6 +1,7 @@
 #include "platform/ads/vendor/Advertisement.h"
 
 #include "engine/app/Application.h"
+#include "engine/routine/Waits.h"
 #include "engine/scene/GameObject.h"
 #include "platform/ads/SimAdSettings.h"
 #include "platform/ads/SimAdStage.h"
@@ -101,7 +102,16 @@ void Advertisement::LoadPlacement(const std::string& placementId)
                                                                                  : "Load failed for placement ") +
                                                 placementId;
                     Tell([&](IUnityAdsListener& l) { l.OnUnityAdsDidError(message); });
+                    if (!mListeners.empty())
+                        StartRoutine(RetryLater(placementId));
                 });
+}
+
+engine::Routine Advertisement::RetryLater(std::string placementId)
+{
+    co_await engine::WaitSeconds(RETRY_SECONDS);
+    if (mPlacements[placementId] == State::Failed && !mListeners.empty())
+        LoadPlacement(placementId);
 }
 
 bool Advertisement::IsReady(const std::string& placementId)

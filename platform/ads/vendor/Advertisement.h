@@ -17,8 +17,8 @@ namespace platform::vendor {
 
 // The engine vendor's (simulated) ad package. It loads every placement it has been asked about
 // by itself, tells its listeners when one is ready, and loads it again after each show; a
-// placement whose load failed is tried again the next time it is asked about. Lives on the
-// simulated ads' object.
+// placement whose load failed is tried again a few seconds later while anyone listens, and
+// whenever it is asked about. Lives on the simulated ads' object.
 class Advertisement final : public engine::Component {
 public:
     static constexpr const char* NETWORK = "vendor";
@@ -47,7 +47,9 @@ protected:
 
 private:
     enum class State { Loading, Ready, Failed };
+    static constexpr float RETRY_SECONDS = 2;
     void LoadPlacement(const std::string& placementId);
+    engine::Routine RetryLater(std::string placementId);
     template <class Fn>
     void Tell(Fn fn);
 
