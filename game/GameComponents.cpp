@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 
 namespace Vornhal {
@@ -9,6 +10,7 @@ namespace Vornhal {
 void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
+    RegisterFrameworkComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 
