@@ -20,7 +20,7 @@ DialogManager* DialogManager::Find()
 
 DialogManager* DialogManager::Instance()
 {
-    return InstantiateManager(sInstance, TemplatePath, false);
+    return InstantiateManager(sInstance, TemplatePath, "DialogManager", false);
 }
 
 void DialogManager::OnCreated()
@@ -43,6 +43,9 @@ void DialogManager::PruneDead()
 
 Dialog* DialogManager::PopDialog(DialogID id, const DialogArgs& args)
 {
+    if (mRequests.size() == RequestHistory)
+        mRequests.erase(mRequests.begin());
+    mRequests.emplace_back(id, args);
     PruneDead();
     Dialog* dialog = GetDialog(id);
     if (dialog != nullptr) {

@@ -6,6 +6,7 @@
 #include "game/ui/framework/Dialog.h"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 namespace Vornhal {
@@ -38,6 +39,10 @@ public:
     std::vector<Dialog*> ShowingDialogs() const;
     bool IsShowing(DialogID id) const;
     engine::GameObject* ColorMask() const { return colorMask; }
+    // The last pops asked of this manager (at most RequestHistory), oldest first, whether or not
+    // they opened anything: for tests and diagnostics.
+    static constexpr std::size_t RequestHistory = 64;
+    const std::vector<std::pair<DialogID, DialogArgs>>& Requests() const { return mRequests; }
 
 protected:
     void OnCreated() override;
@@ -54,6 +59,7 @@ private:
     engine::GameObject* colorMask = nullptr;
     std::map<DialogID, engine::Handle<Dialog>> dialogs;
     std::vector<engine::Handle<Dialog>> showingDialogs;
+    std::vector<std::pair<DialogID, DialogArgs>> mRequests;
 };
 
 } // namespace Vornhal

@@ -24,7 +24,7 @@ MessageManager* MessageManager::Find()
 
 MessageManager* MessageManager::Instance()
 {
-    return InstantiateManager(sInstance, std::string(ResourceDefine::MessagePath), true);
+    return InstantiateManager(sInstance, std::string(ResourceDefine::MessagePath), "Message Manager", true);
 }
 
 void MessageManager::OnCreated()
@@ -69,9 +69,15 @@ void MessageManager::DestroyToast(engine::Handle<engine::GameObject>& toast)
     toast.Reset();
 }
 
-void MessageManager::PopMessage(const std::string& text)
+void MessageManager::PopMessage(std::string_view text)
 {
-    if (panelDestroy || messagePanel == nullptr)
+    if (panelDestroy)
+        return;
+    if (mMessages.size() == MessageHistory)
+        mMessages.erase(mMessages.begin());
+    mMessages.emplace_back(text);
+    spdlog::debug("Toast: {}", text);
+    if (messagePanel == nullptr)
         return;
     DestroyToast(lastMessage);
     lastCount = -1.f;
@@ -89,7 +95,7 @@ void MessageManager::PopMessage(const std::string& text)
     }
     made.root->SetActive(true);
     if (auto* label = made.root->GetComponentInChildren<engine::Label>(true))
-        label->SetText(text);
+        label->SetText(std::string(text));
     if (engine::Animator* animator = ToastAnimator(*made.root))
         animator->Play("Pop");
     currentMessage = made.root;
@@ -134,17 +140,17 @@ void MessageManager::OnLateFrame(float)
         Object().SetSiblingIndex(static_cast<int>(tree.RootCount()) - 1);
 }
 
-void MessageManager::PopNotice(const std::string& text)
+void MessageManager::PopNotice(std::string_view text)
 {
     if (panelDestroy || noticePanel == nullptr)
         return;
     if (noticePanel->ActiveSelf()) {
-        noticeQueue.push_back(text);
+        noticeQueue.emplace_back(text);
         return;
     }
     noticePanel->SetActive(true);
     if (textNotice != nullptr)
-        textNotice->SetText(text);
+        textNotice->SetText(std::string(text));
     mHideNotice.Stop();
     mHideNotice = StartRoutine(HideNoticeLater());
 }

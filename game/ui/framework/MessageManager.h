@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace engine {
@@ -34,8 +35,8 @@ public:
     // The live manager without making one.
     static MessageManager* Find();
 
-    void PopMessage(const std::string& text);
-    void PopNotice(const std::string& text);
+    void PopMessage(std::string_view text);
+    void PopNotice(std::string_view text);
     void HideNotice();
     void PopConfirm(const std::string& desc, const std::string& titleButton, std::function<void()> action);
     void OnClickConfirm();
@@ -52,6 +53,9 @@ public:
     float CurrentCount() const { return currentMessage ? currentCount : -1.f; }
     float LastCount() const { return lastCount; }
     bool PanelDestroyed() const { return panelDestroy; }
+    // The last toasts asked for (at most MessageHistory), oldest first, shown or not.
+    static constexpr std::size_t MessageHistory = 64;
+    const std::vector<std::string>& Messages() const { return mMessages; }
 
     // Bound by the registry: the template of one toast.
     std::string messgeItem;
@@ -86,6 +90,7 @@ private:
     float lastCount = -1.f;
     float currentCount = 0.f;
     engine::RoutineHandle mHideNotice;
+    std::vector<std::string> mMessages;
 };
 
 } // namespace Vornhal

@@ -43,7 +43,7 @@ void ResourceManager::Register(engine::ComponentRegistry& registry)
 
 ResourceManager* ResourceManager::Instance()
 {
-    return InstantiateManager(sInstance, TemplatePath, true);
+    return InstantiateManager(sInstance, TemplatePath, "ResourceManager", true);
 }
 
 void ResourceManager::OnCreated()

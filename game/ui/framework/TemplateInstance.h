@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
+#include "engine/scene/ObjectTree.h"
 #include "engine/scene/TemplateFactory.h"
 #include "game/foundation/SingletonHost.h"
 
@@ -21,10 +22,12 @@ T* LiveOf(const engine::Handle<T>& handle)
 }
 
 // The managers made on first use from a template (a new root object): its component T, kept
-// in `instance`. None, with one log line, when no game runs, it quits, or the template is
-// missing or lacks T.
+// in `instance`. None when no game runs or it quits. A template that is missing or lacks T is
+// logged, and a bare object named `name` carrying T stands in, so that the game goes on (the
+// manager then shows nothing but still takes and records its requests).
 template <class T>
-T* InstantiateManager(engine::Handle<T>& instance, const std::string& path, bool keepAcrossScenes)
+T* InstantiateManager(engine::Handle<T>& instance, const std::string& path, const std::string& name,
+                      bool keepAcrossScenes)
 {
     if (T* live = LiveOf(instance))
         return live;
@@ -32,18 +35,17 @@ T* InstantiateManager(engine::Handle<T>& instance, const std::string& path, bool
     if (app == nullptr || SingletonHost::Quitting())
         return nullptr;
     const auto made = app->Templates().Instantiate(path);
-    if (made.root == nullptr) {
-        spdlog::error("No view template at {}", path);
-        return nullptr;
-    }
-    T* manager = made.root->GetComponent<T>();
+    T* manager = made.root != nullptr ? made.root->GetComponent<T>() : nullptr;
+    engine::GameObject* root = made.root;
     if (manager == nullptr) {
-        spdlog::error("The template {} lacks the component that manages it", path);
-        made.root->Destroy();
-        return nullptr;
+        spdlog::error("{}: the template {} is missing or lacks its component; it works without views", name, path);
+        if (root != nullptr)
+            root->Destroy();
+        root = &app->Objects().CreateObject(name);
+        manager = &root->AddComponent<T>();
     }
     if (keepAcrossScenes)
-        made.root->KeepAcrossScenes();
+        root->KeepAcrossScenes();
     instance = manager;
     return manager;
 }

@@ -135,3 +135,24 @@ TEST_F(MessageManagerTest, OnceTheGameQuitsNothingIsShownAnyMore)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MessageLayerWithoutTemplatesTest, TheGameGoesOnAndTheRequestsAreKept)
+{
+    testing_support::AssetFolder empty;
+    engine::ApplicationParts parts;
+    parts.assetRoots = {empty.Root()};
+    game_testing::GameApp app(std::move(parts));
+    ASSERT_NE(MessageManager::Instance(), nullptr);
+    MessageManager::Instance()->PopMessage("Coins are not enought!");
+    MessageManager::Instance()->PopNotice("ignored without a banner");
+    EXPECT_EQ(MessageManager::Instance()->Messages(), (std::vector<std::string>{"Coins are not enought!"}));
+    ASSERT_NE(DialogManager::Instance(), nullptr);
+    EXPECT_EQ(DialogManager::Instance()->PopDialog(DialogID::Reward, {Vornhal::MoneyType::Coin}), nullptr);
+    ASSERT_EQ(DialogManager::Instance()->Requests().size(), 1u);
+    EXPECT_EQ(DialogManager::Instance()->Requests()[0].first, DialogID::Reward);
+    app.Frames(2);
+}
+
+} // namespace
