@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/ads/AdsComponents.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 
 namespace Vornhal {
@@ -11,6 +12,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
     RegisterAdsComponents(registry);
+    RegisterFrameworkComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 

@@ -6,6 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
 #include "game/ads/AdsComponents.h"
+#include "game/backend/BackendLinks.h"
 #include "game/backend/Pelmora.h"
 #include "game/data/GameDataLoaders.h"
 #include "game/foundation/GameRandom.h"
@@ -59,6 +60,7 @@ void StartGame(engine::Application& app)
     ConfigureCipher(app.Config());
     GameRandom::Seed(app.Random().Seed());
     GameDataLoaders::Install();
+    BackendLinks::Install();
     app.Driver().SetStateProvider([&app] { return GameState(app); });
     RegisterAdsDriverCommand(app);
 }

@@ -79,11 +79,6 @@ public:
 
     AdsInterface* CurrentAdapter() const;
 
-    // Where the analytics events ("video_click", "video_complete", "video_fail") go; without a
-    // sink they are only logged.
-    using EventSink = std::function<void(const std::string& eventName)>;
-    static void SetEventSink(EventSink sink);
-
     // The driver's "ads" state of `manager`; none made yet reads as not initialized.
     static nlohmann::json State(const AdsManager* manager);
     // The live manager without making one.

@@ -4,9 +4,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
 #include "game/ads/AdsManager.h"
+#include "game/data/GameConfig.h"
 #include "game/foundation/SingletonHost.h"
 
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
 
 namespace Vornhal {
 
@@ -39,10 +41,20 @@ engine::Routine Pelmora::WaitForLogin(float /*timeout*/)
     // No backend to wait for in this stand-in. The setting plays the login reply's version
     // verdict, so the update panel can be reached in headless runs.
     versionResult = App().Config().GetInt(STUB_VERSION_RESULT, versionResult);
-    // No ads list without a backend: the ads manager takes its local accounts.
-    if (AdsManager* ads = AdsManager::Instance())
+    // No ads list without a backend: the ads manager takes its local accounts (not when the
+    // run ends at the update panel).
+    if (AdsManager* ads = versionResult != 1 ? AdsManager::Instance() : nullptr)
         ads->Load();
     co_return;
+}
+
+std::string Pelmora::CurrencyKey() const { return GameConfig::Instance().PelmoraCurrency; }
+
+void Pelmora::SyncData(float value, const std::string& source)
+{
+    if (!LoginCertify)
+        return;
+    spdlog::debug("SyncData {} {}", value, source);
 }
 
 nlohmann::json Pelmora::State(const Pelmora* client)

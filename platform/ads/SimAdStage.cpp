@@ -13,7 +13,6 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <climits>
 
 namespace platform {
 
@@ -71,9 +70,17 @@ void SimAdStage::OnCreated()
 
 void SimAdStage::OnLateFrame(float /*dt*/)
 {
-    // Above everything the scene made, so the ads draw on top and take the touches.
-    if (Object().Parent() == nullptr)
-        Object().SetSiblingIndex(INT_MAX);
+    // Right above the last root of the scene, so the ads draw over the game and take its
+    // touches; layers kept across scenes that sit higher (the game's messages) stay above.
+    if (Object().Parent() != nullptr)
+        return;
+    const engine::ObjectTree& tree = Object().Tree();
+    int lastSceneRoot = -1;
+    for (std::size_t i = 0; i < tree.RootCount(); ++i)
+        if (!tree.Root(i).KeptAcrossScenes())
+            lastSceneRoot = static_cast<int>(i);
+    if (Object().SiblingIndex() < lastSceneRoot)
+        Object().SetSiblingIndex(lastSceneRoot);
 }
 
 void SimAdStage::Load(const SimAdSettings& settings, bool video, std::weak_ptr<const void> owner,

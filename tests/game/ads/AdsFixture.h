@@ -5,9 +5,11 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/ads/AdsManager.h"
 #include "game/ads/AdsProperty.h"
+#include "game/backend/UmengManager.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/TimeHelper.h"
+#include "game/ui/framework/MessageManager.h"
 #include "platform/ads/SimAdStage.h"
 #include "support/FreshGameData.h"
 #include "support/GameApp.h"
@@ -37,7 +39,6 @@ protected:
     {
         app.reset();
         Vornhal::TimeHelper::SetWallClock(nullptr);
-        Vornhal::AdsManager::SetEventSink(nullptr);
         FreshGameDataTest::TearDown();
     }
 
@@ -60,8 +61,6 @@ protected:
         if (withView)
             (*app)->AddSystem(engine::ViewSystem::CreateHeadless(app->App()));
         Vornhal::TimeHelper::SetWallClock(&(*app)->Wall());
-        events.clear();
-        Vornhal::AdsManager::SetEventSink([this](const std::string& name) { events.push_back(name); });
     }
 
     Vornhal::AdsManager& Ads() { return *Vornhal::AdsManager::Instance(); }
@@ -75,9 +74,19 @@ protected:
         Ads().ShowVideo([&result](bool ok) { result = ok; }, true);
     }
 
+    // The analytics events sent so far in this run.
+    static std::vector<std::string> Events()
+    {
+        std::vector<std::string> ids;
+        for (const auto& [id, label] : Vornhal::UmengManager::Instance()->Sent())
+            ids.push_back(id);
+        return ids;
+    }
+    // The toasts asked for so far in this run.
+    static std::vector<std::string> Toasts() { return Vornhal::MessageManager::Instance()->Messages(); }
+
     testing_support::TempFolder folder;
     std::unique_ptr<game_testing::GameApp> app;
-    std::vector<std::string> events;
 };
 
 } // namespace ads_testing

@@ -5,6 +5,7 @@
 #include "game/ads/AdsInterface.h"
 #include "game/ads/BannerAdapter.h"
 #include "game/data/Types.h"
+#include "game/services/MissionService.h"
 #include "game/ads/AdsFixture.h"
 
 #include <gtest/gtest.h>
@@ -80,7 +81,9 @@ TEST_P(VideoOutcomeTest, TheRewardComesOnlyWhenWatchedToTheEnd)
     ASSERT_TRUE(result.has_value());
     EXPECT_EQ(*result, c.rewarded);
     EXPECT_FALSE(Stage().ScreenShowing());
-    EXPECT_EQ(events, (std::vector<std::string>{"video_click", c.rewarded ? "video_complete" : "video_fail"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"video_click", c.rewarded ? "video_complete" : "video_fail"}));
+    EXPECT_TRUE(Toasts().empty());
+    EXPECT_EQ(Vornhal::MissionService::Instance()->GetDailyCount(Vornhal::DailyType::VideoTimes), c.rewarded ? 1 : 0);
     const std::string id = std::string(c.platform) + "-app";
     EXPECT_EQ(Ads().showRecords.count(id) != 0 ? Ads().showRecords.at(id) : 0, c.counted);
     EXPECT_EQ(gDailyMissionUpdates, c.rewarded ? 1 : 0);
@@ -133,7 +136,8 @@ TEST_P(NoFillTest, NoFillSendsVideoFailTwiceAndEndsWithoutReward)
     Watch(result);
     Run(1);
     EXPECT_EQ(result, false);
-    EXPECT_EQ(events, (std::vector<std::string>{"video_click", "video_fail", "video_fail"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"video_click", "video_fail", "video_fail"}));
+    EXPECT_EQ(Toasts(), (std::vector<std::string>{"Ads are not ready"})) << "one toast";
     EXPECT_FALSE(Stage().ScreenShowing());
     const std::string id = std::string(GetParam().platform) + "-app";
     EXPECT_EQ(Ads().failureRecords.count(id) != 0 ? Ads().failureRecords.at(id) : 0, GetParam().failures);
@@ -189,6 +193,7 @@ TEST_F(AdsNetworksTest, EveryNetworkFailingLeavesTheGameWaitingForNothing)
         Run(0.5);
         ASSERT_EQ(result, false) << "attempt " << attempt << " on " << Adapter().NetworkName();
         EXPECT_FALSE(Stage().ScreenShowing());
+        EXPECT_EQ(Toasts().size(), static_cast<std::size_t>(attempt + 1));
     }
     EXPECT_EQ(Adapter().NetworkName(), "AdsVendor") << "every account spent: the last one stays";
 }
