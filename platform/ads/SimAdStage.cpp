@@ -143,7 +143,7 @@ void SimAdStage::ShowBanner(const std::string& network, const std::string& unitI
 {
     mBannerUnit = unitId;
     if (mBannerText != nullptr)
-        mBannerText->SetText(network + " banner · Park it, merge it, race it!");
+        mBannerText->SetText(network + " · Park it, merge it, race it!");
     if (mBanner != nullptr)
         mBanner->SetActive(true);
 }
