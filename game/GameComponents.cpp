@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/ads/AdsComponents.h"
+#include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
@@ -13,6 +14,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
     RegisterFoundationComponents(registry);
     RegisterAdsComponents(registry);
     RegisterFrameworkComponents(registry);
+    RegisterBoardComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 

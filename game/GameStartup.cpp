@@ -8,6 +8,7 @@
 #include "game/ads/AdsComponents.h"
 #include "game/backend/BackendLinks.h"
 #include "game/backend/Pelmora.h"
+#include "game/board/EconomyState.h"
 #include "game/data/GameDataLoaders.h"
 #include "game/foundation/GameRandom.h"
 #include "game/foundation/SingletonHost.h"
@@ -15,6 +16,7 @@
 #include "game/foundation/WallClockKeeper.h"
 #include "game/persistence/EncryptExt.h"
 #include "game/persistence/EncryptHelper.h"
+#include "game/services/ProgressionState.h"
 #include "game/ui/loading/LoadingScene.h"
 
 #include <nlohmann/json.hpp>
@@ -40,6 +42,8 @@ nlohmann::json GameState(engine::Application& app)
     nlohmann::json state;
     state["backend"] = Pelmora::State(Pelmora::Find());
     state["ads"] = AdsState(app);
+    state.update(EconomyState());
+    AddProgressionState(state);
     for (std::size_t i = 0; i < app.Objects().RootCount(); ++i)
         if (auto* loading = app.Objects().Root(i).GetComponentInChildren<LoadingScene>(true)) {
             state["loading"] = {{"progress", loading->Progress()},
