@@ -8,6 +8,7 @@
 #include "game/backend/UmengManager.h"
 #include "game/data/GameConfig.h"
 #include "game/foundation/TimeHelper.h"
+#include "game/services/MissionService.h"
 #include "game/ui/framework/MessageManager.h"
 #include "support/AssetFolder.h"
 #include "support/FreshGameData.h"
@@ -233,6 +234,7 @@ TEST_F(AdsManagerTest, WithoutAnAdapterAVideoFailsAndTestModeSucceedsAtOnce)
     EXPECT_EQ(result, true);
     EXPECT_EQ(Events().size(), 2u) << "test mode sends nothing";
     EXPECT_TRUE(ads.showRecords.empty());
+    EXPECT_EQ(Vornhal::MissionService::Instance()->GetDailyCount(Vornhal::DailyType::VideoTimes), 0);
 }
 
 } // namespace
