@@ -1,8 +1,10 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/ads/AdsComponents.h"
 #include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 
 namespace Vornhal {
@@ -10,6 +12,8 @@ namespace Vornhal {
 void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
+    RegisterAdsComponents(registry);
+    RegisterFrameworkComponents(registry);
     RegisterBoardComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
