@@ -24,6 +24,8 @@ public:
         const std::vector<std::string>& env = {});
     // Sends SIGTERM and waits; the exit status, or -1 when it had to be killed.
     int Terminate(int timeoutMs = 10000);
+    // Sends SIGKILL (nothing gets a chance to finish) and waits for the end.
+    void Kill();
 
     // Runs the binary to the end (an admin command); its standard output and exit code.
     static std::string Run(const std::vector<std::string>& args, int* exitCode = nullptr);
