@@ -5,6 +5,7 @@
 #include "engine/app/RandomSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
+#include "game/backend/BackendLinks.h"
 #include "game/backend/Pelmora.h"
 #include "game/data/GameDataLoaders.h"
 #include "game/foundation/GameRandom.h"
@@ -57,6 +58,7 @@ void StartGame(engine::Application& app)
     ConfigureCipher(app.Config());
     GameRandom::Seed(app.Random().Seed());
     GameDataLoaders::Install();
+    BackendLinks::Install();
     app.Driver().SetStateProvider([&app] { return GameState(app); });
 }
 

@@ -32,6 +32,12 @@ public:
     // Ends when time sync, registration and login have run, or after `timeout` seconds.
     engine::Routine WaitForLogin(float timeout);
 
+    // The backend currency code: the configuration's (its test code in test mode).
+    std::string CurrencyKey() const;
+    // Reports one change of the diamond balance (negative: a spend). Does nothing while the login
+    // is not certified, which in this stand-in it never is.
+    void SyncData(float value, const std::string& source);
+
     // The live instance without making one.
     static Pelmora* Find();
 

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Vornhal {
+
+// Connects the economy to the backend client and the analytics service (BackendLink): the
+// wallet's diamond mirror and balance changes, and the board's analytics events.
+class BackendLinks {
+public:
+    BackendLinks() = delete;
+    // Once at start-up, before any service loads.
+    static void Install();
+};
+
+} // namespace Vornhal
