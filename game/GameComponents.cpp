@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/backend/BackendLinks.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 
@@ -9,6 +10,7 @@ namespace Vornhal {
 void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
+    BackendLinks::RegisterComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 

@@ -58,7 +58,7 @@ void StartGame(engine::Application& app)
     ConfigureCipher(app.Config());
     GameRandom::Seed(app.Random().Seed());
     GameDataLoaders::Install();
-    BackendLinks::Install();
+    BackendLinks::Install(app);
     app.Driver().SetStateProvider([&app] { return GameState(app); });
 }
 

@@ -1,18 +1,27 @@
 #include "game/backend/BackendLinks.h"
 
+#include "engine/app/Application.h"
+#include "engine/app/AutomationDriver.h"
+#include "game/ads/AdsManager.h"
+#include "game/backend/DeviceHelper.h"
 #include "game/backend/Pelmora.h"
+#include "game/backend/RecommendPlace.h"
 #include "game/backend/UmengManager.h"
 #include "game/services/BackendLink.h"
 
+#include <nlohmann/json.hpp>
+
 namespace Vornhal {
 
-void BackendLinks::Install()
+void BackendLinks::Install(engine::Application& app)
 {
     BackendLink::Operations operations;
     operations.certifiedAmount = []() -> std::optional<double> {
         const Pelmora* client = Pelmora::Find();
+        // The service's balance and what it has not counted yet: a reward never vanishes
+        // while its change waits to be sent.
         if (client != nullptr && client->LoginCertify)
-            return client->CurrencyAmount;
+            return client->CurrencyAmount + client->PendingDiamonds();
         return std::nullopt;
     };
     operations.syncData = [](float value, const std::string& source) {
@@ -24,6 +33,21 @@ void BackendLinks::Install()
             analytics->LogEvent(eventId, value);
     };
     BackendLink::Install(std::move(operations));
+    AdsManager::SetEventSink([](const std::string& eventId) {
+        if (UmengManager* analytics = UmengManager::Instance())
+            analytics->CountEvent(eventId);
+    });
+    app.Driver().Register("events", [](const nlohmann::json&) {
+        const UmengManager* analytics = UmengManager::Instance();
+        return nlohmann::json{{"events", analytics != nullptr ? analytics->Sent() : nlohmann::json::array()}};
+    });
+    DeviceHelper::init();
+    Pelmora::_Init();
+}
+
+void BackendLinks::RegisterComponents(engine::ComponentRegistry& registry)
+{
+    RecommendPlace::Register(registry);
 }
 
 } // namespace Vornhal

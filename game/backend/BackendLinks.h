@@ -1,14 +1,21 @@
 #pragma once
 
+namespace engine {
+class Application;
+class ComponentRegistry;
+} // namespace engine
+
 namespace Vornhal {
 
-// Connects the economy to the backend client and the analytics service (BackendLink): the
-// wallet's diamond mirror and balance changes, and the board's analytics events.
+// Connects the game to the backend client, the analytics service and the device bridge: the
+// wallet's diamond mirror and balance changes (BackendLink), the ads manager's events, the
+// driver's `events` command, and the backend client itself, which starts with the game.
 class BackendLinks {
 public:
     BackendLinks() = delete;
-    // Once at start-up, before any service loads.
-    static void Install();
+    // Once at start-up, after the data loaders and before any service loads.
+    static void Install(engine::Application& app);
+    static void RegisterComponents(engine::ComponentRegistry& registry);
 };
 
 } // namespace Vornhal

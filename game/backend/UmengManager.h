@@ -2,27 +2,41 @@
 
 #include "game/foundation/Singleton.h"
 
-#include <string>
+#include <nlohmann/json_fwd.hpp>
+
+#include <memory>
 #include <string_view>
-#include <utility>
-#include <vector>
+
+namespace platform {
+class AnalyticsSink;
+}
 
 namespace Vornhal {
 
-// Forwards the game's analytics events. This first form logs them and keeps them for the run;
-// sending them on is the analytics service's own step.
+// Forwards the game's analytics events to the analytics service (on the desktop: one JSON line
+// each in analytics.jsonl of the data folder). Made on first use, which starts the service with
+// the configuration's UmengAppId and the channel "GooglePlay".
 class UmengManager : public Singleton<UmengManager> {
 public:
+    static constexpr const char* CHANNEL = "GooglePlay";
+
+    UmengManager();
+    ~UmengManager() override;
+
     // A counting event.
     void CountEvent(std::string_view eventId);
     // An event with a label.
     void LogEvent(std::string_view eventId, std::string_view value);
+    void Load() {}
 
-    // (event id, label) of every event so far, oldest first; counting events have an empty label.
-    const std::vector<std::pair<std::string, std::string>>& Sent() const { return mSent; }
+    // Every event sent in this run, oldest first (the driver's `events`).
+    nlohmann::json Sent() const;
+
+protected:
+    void init() override;
 
 private:
-    std::vector<std::pair<std::string, std::string>> mSent;
+    std::unique_ptr<platform::AnalyticsSink> mSink;
 };
 
 } // namespace Vornhal
