@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/backend/BackendLinks.h"
+#include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 
@@ -11,6 +12,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
     BackendLinks::RegisterComponents(registry);
+    RegisterBoardComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 

@@ -1,5 +1,6 @@
 #include "game/services/PlayerService.h"
 
+#include "game/board/PlayService.h"
 #include "game/data/GameConfig.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
@@ -45,8 +46,7 @@ void PlayerService::CheckLogin()
 
 void PlayerService::CheckOfflineEarn()
 {
-    // The board service joins in the next step; until then no board earns.
-    CheckOfflineEarn(0.0);
+    CheckOfflineEarn(PlayService::IsDisposed() ? 0.0 : PlayService::Instance()->SingleEarnSpeed());
 }
 
 void PlayerService::CheckOfflineEarn(double singleEarnSpeed)

@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameClock.h"
+#include "game/board/PlayService.h"
 #include "game/data/ConfigService.h"
 #include "game/services/ItemService.h"
 #include "game/services/PlayerService.h"
@@ -16,8 +17,8 @@ void LoadingManager::Load()
     // Each service is made by its first use here.
     PlayerService::Instance()->Load(); // level, guide, login and exit times, first start of the day
     ItemService::Instance()->Load();   // coins and diamonds
+    PlayService::Instance()->Load();   // board, purchase records, remaining speed-up, offline earnings
     // Then, as each service is written:
-    //   PlayService::Instance()->Load();       board, purchase records, remaining speed-up, offline earnings
     //   MainService::Instance()->Load();       lucky wheel count and work shift
     //   MissionService::Instance()->Load();    missions and sign-in
     //   AssistantServices::Instance()->Load(); assistants

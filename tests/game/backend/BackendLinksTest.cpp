@@ -15,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include <fstream>
+#include <optional>
 #include <regex>
 
 using namespace Vornhal;
@@ -55,7 +56,7 @@ TEST(BackendLinksTest, AnalyticsEventsGoToTheFileAndTheDriver)
 {
     game_testing::GameApp app;
     BackendLinks::Install(app.App());
-    BackendLink::LogEvent("level_car", "7");
+    BackendLink::LogEvent("level_car", "7"); // a merge to player level 7
     UmengManager::Instance()->CountEvent("video_click");
     const auto reply = app->Driver().Execute({{"cmd", "events"}});
     ASSERT_EQ(reply.at("events").size(), 2u) << reply.dump();
@@ -73,4 +74,38 @@ TEST(BackendLinksTest, AnalyticsEventsGoToTheFileAndTheDriver)
     EXPECT_EQ(lines[0].at("event"), "level_car");
     EXPECT_EQ(lines[0].at("channel"), "GooglePlay");
     EXPECT_EQ(lines[1].at("event"), "video_click");
+    BackendLink::Install({});
+}
+
+namespace {
+
+class BackendLinksFixture : public ::testing::Test {
+protected:
+    BackendLinksFixture() { BackendLinks::Install(app.App()); }
+    ~BackendLinksFixture() override { BackendLink::Install({}); }
+
+    game_testing::GameApp app;
+};
+
+} // namespace
+
+TEST_F(BackendLinksFixture, TheBackendsAmountCountsOnlyWhileItsLoginIsCertifiedWithWhatWaits)
+{
+    EXPECT_EQ(BackendLink::CertifiedAmount(), std::nullopt) << "no client yet";
+    Pelmora& client = *Pelmora::Instance();
+    client.CurrencyAmount = 12;
+    EXPECT_EQ(BackendLink::CertifiedAmount(), std::nullopt);
+    client.LoginCertify = true;
+    EXPECT_EQ(BackendLink::CertifiedAmount(), 12.0);
+    BackendLink::SyncData(-5, "Cost_Speedup"); // offline: it waits to be sent
+    EXPECT_EQ(client.WaitingChanges(), 1u);
+    EXPECT_EQ(BackendLink::CertifiedAmount(), 7.0) << "the waiting spend counts";
+}
+
+TEST(BackendLinkTest, WithNothingInstalledDiamondsStayLocalAndEventsGoNowhere)
+{
+    BackendLink::Install({});
+    EXPECT_EQ(BackendLink::CertifiedAmount(), std::nullopt);
+    BackendLink::SyncData(3, "Add_Box_4004");
+    BackendLink::LogEvent("level_car", "2");
 }
