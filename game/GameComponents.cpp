@@ -4,6 +4,7 @@
 #include "game/foundation/FoundationComponents.h"
 #include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
+#include "game/ui/main/MainComponents.h"
 
 namespace Vornhal {
 
@@ -11,6 +12,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
     RegisterFrameworkComponents(registry);
+    RegisterMainComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 
