@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
@@ -12,6 +13,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
     RegisterFrameworkComponents(registry);
+    RegisterBoardComponents(registry);
     RegisterMainComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/ObjectTree.h"
 #include "game/backend/BackendLinks.h"
 #include "game/backend/Pelmora.h"
+#include "game/board/EconomyState.h"
 #include "game/data/GameDataLoaders.h"
 #include "game/foundation/GameRandom.h"
 #include "game/foundation/SingletonHost.h"
@@ -39,6 +40,7 @@ nlohmann::json GameState(engine::Application& app)
 {
     nlohmann::json state;
     state["backend"] = Pelmora::State(Pelmora::Find());
+    state.update(EconomyState());
     for (std::size_t i = 0; i < app.Objects().RootCount(); ++i)
         if (auto* loading = app.Objects().Root(i).GetComponentInChildren<LoadingScene>(true)) {
             state["loading"] = {{"progress", loading->Progress()},

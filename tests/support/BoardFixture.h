@@ -44,11 +44,12 @@ protected:
         EconomyFixture::TearDown();
     }
 
-    // A start of the game whose store holds this profile and board (when given).
+    // A start of the game whose store holds this level and board, and no speed-up.
     void StartWith(int level, const std::vector<Occupant>& board)
     {
         Start();
         Vornhal::LocalCache::SetInt(Vornhal::LocalCache::Level, level);
+        Vornhal::LocalCache::SetFloat(Vornhal::LocalCache::SpeedUpRest, 0);
         std::map<int, GameData::CarData> cars;
         for (const auto& o : board) {
             GameData::CarData car(o.place, o.type, o.level);
