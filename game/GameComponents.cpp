@@ -4,7 +4,9 @@
 #include "game/backend/BackendLinks.h"
 #include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
+#include "game/ui/main/MainComponents.h"
 
 namespace Vornhal {
 
@@ -12,7 +14,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
     BackendLinks::RegisterComponents(registry);
+    RegisterFrameworkComponents(registry);
     RegisterBoardComponents(registry);
+    RegisterMainComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 

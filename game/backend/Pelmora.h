@@ -69,6 +69,7 @@ public:
     double CurrencyAmount = 0;
 
     std::optional<std::vector<RespProduct>> mProducts;
+    // Product names in catalogue order; the main screen's exchange notices pick from them.
     std::vector<std::string> mProductNames{"$5"};
     std::optional<std::vector<RespCountry>> mCountries;
     std::optional<std::vector<AdsProperty>> mAdsConfig;
