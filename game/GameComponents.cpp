@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/ads/AdsComponents.h"
 #include "game/backend/BackendLinks.h"
 #include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
@@ -13,6 +14,7 @@ namespace Vornhal {
 void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
+    RegisterAdsComponents(registry);
     BackendLinks::RegisterComponents(registry);
     RegisterFrameworkComponents(registry);
     RegisterBoardComponents(registry);

@@ -5,6 +5,7 @@
 #include "engine/app/RandomSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
+#include "game/ads/AdsComponents.h"
 #include "game/backend/BackendLinks.h"
 #include "game/backend/Pelmora.h"
 #include "game/board/EconomyState.h"
@@ -15,6 +16,7 @@
 #include "game/foundation/WallClockKeeper.h"
 #include "game/persistence/EncryptExt.h"
 #include "game/persistence/EncryptHelper.h"
+#include "game/services/ProgressionState.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/UiDriverState.h"
 
@@ -40,7 +42,9 @@ nlohmann::json GameState(engine::Application& app)
 {
     nlohmann::json state;
     state["backend"] = Pelmora::State(Pelmora::Find());
+    state["ads"] = AdsState(app);
     state.update(EconomyState());
+    AddProgressionState(state);
     for (std::size_t i = 0; i < app.Objects().RootCount(); ++i)
         if (auto* loading = app.Objects().Root(i).GetComponentInChildren<LoadingScene>(true)) {
             state["loading"] = {{"progress", loading->Progress()},
@@ -64,6 +68,7 @@ void StartGame(engine::Application& app)
     GameDataLoaders::Install();
     BackendLinks::Install(app);
     app.Driver().SetStateProvider([&app] { return GameState(app); });
+    RegisterAdsDriverCommand(app);
 }
 
 } // namespace Vornhal

@@ -7,11 +7,14 @@
 #include "game/ads/AdsAdapterFactory.h"
 #include "game/ads/AdsConfig.h"
 #include "game/ads/AdsInterface.h"
+#include "game/backend/UmengManager.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Types.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/TimeHelper.h"
+#include "game/services/MissionService.h"
+#include "game/ui/framework/MessageManager.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -20,10 +23,6 @@
 #include <memory>
 
 namespace Vornhal {
-
-namespace {
-AdsManager::EventSink gEventSink;
-}
 
 void AdsManager::Load(const std::optional<std::vector<AdsProperty>>& remoteAccounts)
 {
@@ -219,10 +218,9 @@ engine::Routine AdsManager::ShowVideoSync(std::function<void(bool)> callback, bo
     engine::RoutineHandle run = adapter->StartRoutine(adapter->ShowVideoSync(onResult, onError));
     co_await run;
     if (!*answered) {
-        // The adapter went before it answered: the player still hears that no video came.
-        SendEvent("video_fail");
-        if (notice)
-            PopNotReady();
+        // The adapter went (an account switch) before it answered: as if no video had loaded.
+        onError();
+        onResult(false);
     }
 }
 
@@ -240,26 +238,22 @@ AdsInterface* AdsManager::CurrentAdapter() const
     return adapter != nullptr && !adapter->IsDestroying() ? adapter : nullptr;
 }
 
-void AdsManager::SetEventSink(EventSink sink)
-{
-    gEventSink = std::move(sink);
-}
-
 void AdsManager::SendEvent(const char* eventName)
 {
-    spdlog::debug("ads event {}", eventName);
-    if (gEventSink)
-        gEventSink(eventName);
+    if (UmengManager* analytics = UmengManager::Instance())
+        analytics->CountEvent(eventName);
 }
 
 void AdsManager::PopNotReady()
 {
-    spdlog::info("{}", NOT_READY_TEXT);
+    if (MessageManager* messages = MessageManager::Instance())
+        messages->PopMessage(NOT_READY_TEXT);
 }
 
 void AdsManager::CountVideoMission()
 {
-    // Counted by the missions service as a daily VideoTimes once it exists.
+    if (MissionService* missions = MissionService::Instance())
+        missions->CountDailyOnce(DailyType::VideoTimes);
     if (NotificationCenter* center = NotificationCenter::Instance())
         center->Emit(NoticeEvent::MissionUpdate, {MissionType::Daily});
 }

@@ -70,19 +70,14 @@ public:
     // Starts ShowVideoSync on the manager's host.
     engine::RoutineHandle ShowVideo(std::function<void(bool)> callback, bool notice);
     // One rewarded video: `callback(true)` when the reward is earned, (false) when the video was
-    // closed early; not called when no video could be had (then, with `notice`, a toast says so).
-    // In test mode the reward comes at once and nothing is counted.
+    // closed early or none could be had (then, with `notice`, a toast says so); not called when
+    // there is no network at all. In test mode the reward comes at once and nothing is counted.
     engine::Routine ShowVideoSync(std::function<void(bool)> callback, bool notice);
     // Waits until Load has run, then calls `onerror`: the manager delivers no native ads.
     engine::Routine GetNative(NativeAd* view, std::function<void()> onsuccess, std::function<void()> onerror);
     bool IsNativeAvailable() const { return false; }
 
     AdsInterface* CurrentAdapter() const;
-
-    // Where the analytics events ("video_click", "video_complete", "video_fail") go; without a
-    // sink they are only logged.
-    using EventSink = std::function<void(const std::string& eventName)>;
-    static void SetEventSink(EventSink sink);
 
     // The driver's "ads" state of `manager`; none made yet reads as not initialized.
     static nlohmann::json State(const AdsManager* manager);

@@ -2,7 +2,6 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/AutomationDriver.h"
-#include "game/ads/AdsManager.h"
 #include "game/backend/DeviceHelper.h"
 #include "game/backend/Pelmora.h"
 #include "game/backend/RecommendPlace.h"
@@ -13,7 +12,7 @@
 
 namespace Vornhal {
 
-void BackendLinks::Install(engine::Application& app)
+void BackendLinks::Install()
 {
     BackendLink::Operations operations;
     operations.certifiedAmount = []() -> std::optional<double> {
@@ -32,14 +31,25 @@ void BackendLinks::Install(engine::Application& app)
         if (UmengManager* analytics = UmengManager::Instance())
             analytics->LogEvent(eventId, value);
     };
-    BackendLink::Install(std::move(operations));
-    AdsManager::SetEventSink([](const std::string& eventId) {
+    operations.countEvent = [](const std::string& eventId) {
         if (UmengManager* analytics = UmengManager::Instance())
             analytics->CountEvent(eventId);
-    });
+    };
+    operations.inviteAmount = []() -> std::optional<int> {
+        const Pelmora* client = Pelmora::Find();
+        if (client != nullptr && client->UserInfoLoaded)
+            return client->UserInfo.inviteAmount;
+        return std::nullopt;
+    };
+    BackendLink::Install(std::move(operations));
+}
+
+void BackendLinks::Install(engine::Application& app)
+{
+    Install();
     app.Driver().Register("events", [](const nlohmann::json&) {
         const UmengManager* analytics = UmengManager::Instance();
-        return nlohmann::json{{"events", analytics != nullptr ? analytics->Sent() : nlohmann::json::array()}};
+        return nlohmann::json{{"events", analytics != nullptr ? analytics->Events() : nlohmann::json::array()}};
     });
     DeviceHelper::init();
     Pelmora::_Init();

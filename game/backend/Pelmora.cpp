@@ -357,13 +357,18 @@ void Pelmora::QueryData(const std::string& key, std::function<void(double)> call
 {
     if (!LoginCertify)
         return;
+    // A balance may already hold a change whose confirmation has not come: such a reply is
+    // not shown, and the query after the last confirmation brings the balance.
     const std::int64_t mark = mOutbox.QueryMark();
+    const bool settled = !mSending;
+    const std::int64_t sends = mSends;
     requestGet<ReqQuery>(
         "/api/extApi/sign/user/data/query", Params({{"dataKey", key}}),
-        [this, key, callback, mark](const ReqQuery& reply) {
+        [this, key, callback, mark, settled, sends](const ReqQuery& reply) {
             if (callback)
                 callback(reply.value);
-            ApplyBalance(reply.value, mark, key);
+            if (settled && sends == mSends)
+                ApplyBalance(reply.value, mark, key);
         },
         nullptr);
 }
@@ -412,6 +417,7 @@ void Pelmora::FlushOutbox()
 void Pelmora::SendFront(const DiamondOutbox::Change& change)
 {
     mSending = true;
+    ++mSends;
     const std::int64_t now = GetTimestamp() + timediff;
     const bool repeat = change.sentAt != 0 && now - change.sentAt < kResendWindow && now >= change.sentAt;
     if (change.sentAt != 0 && !repeat)
@@ -436,8 +442,7 @@ void Pelmora::SendFront(const DiamondOutbox::Change& change)
             mSending = false;
             mRetryDelay = 0;
             mOutbox.Delivered(sent.seq);
-            QueryData(CurrencyKey(), nullptr);
-            FlushOutbox();
+            QueryOrFlush();
         },
         [this, sent, refused](const std::optional<ResponseError>& error) {
             mSending = false;
@@ -464,8 +469,7 @@ void Pelmora::ChangeRefused(const DiamondOutbox::Change& change, std::int32_t co
     case kReplayed:
         // The same signed query was served before: the first send arrived.
         mOutbox.Delivered(change.seq);
-        QueryData(CurrencyKey(), nullptr);
-        FlushOutbox();
+        QueryOrFlush();
         return;
     case kStaleTimestamp:
         // Our clock is off from the service's: stamp afresh after a new time sync.
@@ -485,10 +489,18 @@ void Pelmora::ChangeRefused(const DiamondOutbox::Change& change, std::int32_t co
         spdlog::warn("The backend refused the diamond change {} ({}) with code {}; it is dropped", change.value,
                      change.source, code);
         mOutbox.Dropped(change.seq);
-        QueryData(CurrencyKey(), nullptr);
-        FlushOutbox();
+        QueryOrFlush();
         return;
     }
+}
+
+void Pelmora::QueryOrFlush()
+{
+    // The balance is read once the changes are through; until then they count as waiting.
+    if (mOutbox.Count() == 0)
+        QueryData(CurrencyKey(), nullptr);
+    else
+        FlushOutbox();
 }
 
 void Pelmora::OnFrame(float dt)

@@ -9,6 +9,7 @@
 #include "game/backend/RequestEnvelope.h"
 #include "game/backend/ResponseError.h"
 #include "game/foundation/DateTime.h"
+#include "game/backend/RespUserInfo.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -153,6 +154,7 @@ private:
     engine::Routine RegisterAndLogin();
     bool LoginLate() const;
     void FlushOutbox();
+    void QueryOrFlush();
     void SendFront(const DiamondOutbox::Change& change);
     void ChangeFailed(const DiamondOutbox::Change& change, bool reached);
     void ChangeRefused(const DiamondOutbox::Change& change, std::int32_t code);
@@ -170,6 +172,7 @@ private:
     engine::RoutineHandle mLoginStep;
     DiamondOutbox mOutbox;
     bool mSending = false;
+    std::int64_t mSends = 0;
     float mRetryIn = 0;
     float mRetryDelay = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "game/ads/RespAds.h"
+#include "game/backend/RespUserInfo.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -30,19 +31,6 @@ struct ReqLogin {
     std::string forceVersion; // lowest accepted app version; empty: no demand
     std::string updateUrl;
     bool isCloseGlobalDraw = false;
-};
-
-struct RespUserInfo {
-    std::string inviteCode;
-    std::string fromInviteCode; // empty: none entered yet
-    std::int32_t inviteAmount = 0;
-    std::int64_t inviteReward = 0;
-    std::string appDataParamImg;
-    std::string appDataParamName;
-    std::string dataKey;
-    std::string inviteUrl;
-    std::string inviteRewardAmount;     // decimal text
-    std::string fillInviteRewardAmount; // decimal text
 };
 
 struct ReqQuery {

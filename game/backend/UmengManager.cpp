@@ -23,6 +23,7 @@ void UmengManager::init()
 void UmengManager::CountEvent(std::string_view eventId)
 {
     spdlog::info("计数事件:{}", eventId);
+    mSent.emplace_back(eventId, "");
     if (mSink)
         mSink->Count(std::string(eventId));
 }
@@ -30,11 +31,12 @@ void UmengManager::CountEvent(std::string_view eventId)
 void UmengManager::LogEvent(std::string_view eventId, std::string_view value)
 {
     spdlog::info("记录事件:{}, {}", eventId, value);
+    mSent.emplace_back(eventId, value);
     if (mSink)
         mSink->Label(std::string(eventId), std::string(value));
 }
 
-nlohmann::json UmengManager::Sent() const
+nlohmann::json UmengManager::Events() const
 {
     return mSink ? nlohmann::json(mSink->Sent()) : nlohmann::json::array();
 }

@@ -5,7 +5,10 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <memory>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class AnalyticsSink;
@@ -29,14 +32,17 @@ public:
     void LogEvent(std::string_view eventId, std::string_view value);
     void Load() {}
 
-    // Every event sent in this run, oldest first (the driver's `events`).
-    nlohmann::json Sent() const;
+    // (event id, label) of every event of this run, oldest first; counting events have no label.
+    const std::vector<std::pair<std::string, std::string>>& Sent() const { return mSent; }
+    // The same as the analytics service got them (the driver's `events`).
+    nlohmann::json Events() const;
 
 protected:
     void init() override;
 
 private:
     std::unique_ptr<platform::AnalyticsSink> mSink;
+    std::vector<std::pair<std::string, std::string>> mSent;
 };
 
 } // namespace Vornhal

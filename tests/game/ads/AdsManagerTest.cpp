@@ -4,7 +4,10 @@
 #include "engine/prefs/PrefStore.h"
 #include "game/ads/AdsProperty.h"
 #include "game/ads/RespAds.h"
+#include "game/backend/UmengManager.h"
+#include "game/data/GameConfig.h"
 #include "game/foundation/TimeHelper.h"
+#include "game/ui/framework/MessageManager.h"
 #include "support/AssetFolder.h"
 #include "support/FreshGameData.h"
 #include "support/GameApp.h"
@@ -36,7 +39,6 @@ protected:
     {
         app.reset();
         Vornhal::TimeHelper::SetWallClock(nullptr);
-        AdsManager::SetEventSink(nullptr);
         FreshGameDataTest::TearDown();
     }
 
@@ -54,6 +56,13 @@ protected:
     }
 
     engine::PrefStore& Prefs() { return (*app)->Prefs(); }
+    static std::vector<std::string> Events()
+    {
+        std::vector<std::string> ids;
+        for (const auto& [id, label] : Vornhal::UmengManager::Instance()->Sent())
+            ids.push_back(id);
+        return ids;
+    }
 
     testing_support::TempFolder folder;
     testing_support::AssetFolder assets;
@@ -187,21 +196,19 @@ TEST_F(AdsManagerTest, NoRemoteListTakesTheLocalAssetAndNoSupportedAccountLeaves
 
 TEST_F(AdsManagerTest, WithoutAnAdapterAVideoFailsAndTestModeSucceedsAtOnce)
 {
-    std::vector<std::string> events;
-    AdsManager::SetEventSink([&](const std::string& name) { events.push_back(name); });
     AdsManager& ads = Start();
     ads.Load(std::vector<AdsProperty>{Account("Unknown", "U", "u", 1, 1)});
     std::optional<bool> result;
     ads.ShowVideo([&](bool ok) { result = ok; }, true);
     app->Frames(2);
     EXPECT_FALSE(result.has_value()) << "no adapter: the callback is not called";
-    EXPECT_EQ(events, (std::vector<std::string>{"video_click", "video_fail"}));
+    EXPECT_EQ(Events(), (std::vector<std::string>{"video_click", "video_fail"}));
+    EXPECT_EQ(Vornhal::MessageManager::Instance()->Messages(), (std::vector<std::string>{"Ads are not ready"}));
 
-    events.clear();
     Vornhal::GameConfig::Instance()._isTest = true;
     ads.ShowVideo([&](bool ok) { result = ok; }, true);
     EXPECT_EQ(result, true);
-    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(Events().size(), 2u) << "test mode sends nothing";
     EXPECT_TRUE(ads.showRecords.empty());
 }
 
