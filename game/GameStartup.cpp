@@ -18,6 +18,7 @@
 #include "game/persistence/EncryptHelper.h"
 #include "game/services/ProgressionState.h"
 #include "game/ui/loading/LoadingScene.h"
+#include "game/ui/main/UiDriverState.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -51,6 +52,7 @@ nlohmann::json GameState(engine::Application& app)
                                 {"updateShown", loading->UpdateShown()}};
             break;
         }
+    AddUiState(state);
     return state;
 }
 
@@ -64,7 +66,7 @@ void StartGame(engine::Application& app)
     ConfigureCipher(app.Config());
     GameRandom::Seed(app.Random().Seed());
     GameDataLoaders::Install();
-    BackendLinks::Install();
+    BackendLinks::Install(app);
     app.Driver().SetStateProvider([&app] { return GameState(app); });
     RegisterAdsDriverCommand(app);
 }

@@ -150,3 +150,18 @@ void ResourceStore::ClearCache()
 }
 
 } // namespace engine
+
+namespace engine {
+
+void ResourceStore::AddSpriteBytes(std::string key, std::shared_ptr<const std::string> bytes)
+{
+    mSpriteBytes.insert_or_assign(std::move(key), std::move(bytes));
+}
+
+std::shared_ptr<const std::string> ResourceStore::SpriteBytes(std::string_view key) const
+{
+    const auto found = mSpriteBytes.find(key);
+    return found != mSpriteBytes.end() ? found->second : nullptr;
+}
+
+} // namespace engine

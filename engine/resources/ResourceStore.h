@@ -43,11 +43,17 @@ public:
 
     void ClearCache();
 
+    // Pictures made at run time (downloads): encoded PNG or JPEG bytes that a sprite key names
+    // ahead of the files. A key added again replaces the bytes.
+    void AddSpriteBytes(std::string key, std::shared_ptr<const std::string> bytes);
+    std::shared_ptr<const std::string> SpriteBytes(std::string_view key) const;
+
     static bool IsSafePath(std::string_view path);
 
 private:
     std::vector<std::filesystem::path> mRoots;
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> mJson;
+    std::map<std::string, std::shared_ptr<const std::string>, std::less<>> mSpriteBytes;
 };
 
 } // namespace engine
