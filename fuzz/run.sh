@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang and runs each for a while.
 #   fuzz/run.sh [SECONDS_EACH] [BUILD_DIR] [TARGET...]
-# Defaults: 6 seconds, build/fuzz, every target. Findings are written to BUILD_DIR/findings/;
+# Defaults: 5 seconds, build/fuzz, every target. Findings are written to BUILD_DIR/findings/;
 # the corpus a run grows is kept in BUILD_DIR/corpus/TARGET and reused by the next run.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
-seconds="${1:-6}"
+seconds="${1:-5}"
 build="${2:-$here/../build/fuzz}"
+mkdir -p "$build" && build="$(cd "$build" && pwd)"
 shift $(( $# > 2 ? 2 : $# ))
 targets=("$@")
-[ ${#targets[@]} -eq 0 ] && targets=(fuzz_store_value fuzz_board_cars fuzz_parse_url fuzz_server_query)
+[ ${#targets[@]} -eq 0 ] && targets=(fuzz_store_value fuzz_board_cars fuzz_parse_url fuzz_server_query fuzz_backend_replies)
 
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$(cd "$here/.." && pwd)}"
 if [ ! -f "$build/CMakeCache.txt" ]; then
