@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -41,8 +42,18 @@ public:
     {
         std::ifstream in(PARKFUSE_SOURCE_DIR "/assets/Data/LevelData.json");
         const json table = json::parse(in);
-        for (const auto& row : table.at("_LevelProperties"))
+        for (const auto& row : table.at("_LevelProperties")) {
             mRows[row.at("level").get<int>()] = {row.at("perEarn").get<double>(), row.at("effectiveRate").get<double>()};
+            mRewards[row.at("level").get<int>()] = row.at("upgradeReward").get<double>();
+        }
+    }
+    // The diamonds the level-ups to `level` paid (offline, the only diamonds there are).
+    double DiamondsAt(int level) const
+    {
+        double sum = 0;
+        for (int l = 2; l <= level; ++l)
+            sum += mRewards.at(l);
+        return sum;
     }
     double PerSecond(const json& state) const
     {
@@ -58,7 +69,20 @@ public:
 
 private:
     std::map<int, std::pair<double, double>> mRows;
+    std::map<int, double> mRewards;
 };
+
+// What holds in any state the game may have stored, between the writes of one move too.
+void ExpectConsistent(const Rates& rates, const json& state)
+{
+    int highest = 1;
+    for (const auto& car : state.at("board"))
+        if (car.at("placeType") == 1)
+            highest = std::max(highest, car.at("id").get<int>());
+    const int level = state.at("level").get<int>();
+    EXPECT_GE(level, highest) << "a car above the player's level: " << state.dump();
+    EXPECT_EQ(state.at("diamonds").get<double>(), rates.DiamondsAt(level)) << "the level-ups' diamonds: " << state.dump();
+}
 
 // The stored progress a restart must bring back; coins are compared apart, with a tolerance.
 json Kept(const json& state)
@@ -151,6 +175,7 @@ void PlayAndKill(unsigned seed, int cycles)
     std::mt19937 random(seed);
     json stored;          // the state the game had stored when it was killed
     bool killedInWait = false;
+    bool killedInMoves = false;  // in the middle of a burst of moves: only consistency is known
     double waitedSeconds = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", kill point " + std::to_string(cycle));
@@ -162,7 +187,8 @@ void PlayAndKill(unsigned seed, int cycles)
         json state = game.Ask({{"cmd", "state"}});
         ASSERT_EQ(state.value("scene", ""), "Main") << state.dump();
 
-        if (!stored.is_null()) {
+        ExpectConsistent(rates, state);
+        if (!stored.is_null() && !killedInMoves) {
             json expected = Kept(stored);
             json restarted = Kept(state);
             if (killedInWait) {
@@ -188,7 +214,15 @@ void PlayAndKill(unsigned seed, int cycles)
             state = game.Ask({{"cmd", "state"}});
         }
         stored = state;
-        killedInWait = random() % 2 == 0;
+        const int mode = static_cast<int>(random() % 3);
+        killedInWait = mode == 1;
+        killedInMoves = mode == 2;
+        if (killedInMoves) {
+            // Killed among the stores of moves sent at once: the game must never keep half of one.
+            for (int i = 0; i < 6; ++i)
+                game.Send(NextMove(random, state));
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+        }
         if (killedInWait) {
             // Killed at a random moment of a run of frames: earnings, the exit stamp and boxes are
             // being stored meanwhile.
@@ -205,5 +239,5 @@ void PlayAndKill(unsigned seed, int cycles)
 
 } // namespace
 
-TEST(CrashSafetyTest, EveryKillPointRestartsWithTheLastStoredStateSeed1) { PlayAndKill(1, Cycles(14)); }
-TEST(CrashSafetyTest, EveryKillPointRestartsWithTheLastStoredStateSeed2) { PlayAndKill(2, Cycles(14)); }
+TEST(CrashSafetyTest, EveryKillPointRestartsWithTheLastStoredStateSeed1) { PlayAndKill(1, Cycles(18)); }
+TEST(CrashSafetyTest, EveryKillPointRestartsWithTheLastStoredStateSeed2) { PlayAndKill(2, Cycles(18)); }
