@@ -31,8 +31,14 @@ int CommandLine::Main(int argc, char** argv)
         ->envname("PARKFUSE_SERVER_LISTEN");
     app.add_option("--app-secret", options.appSecrets, "override application keys: APPKEY=SECRET,...")
         ->envname("PARKFUSE_SERVER_APP_SECRET");
-    app.add_option("--threads", options.threads, "worker threads (at least the concurrent connections)")
-        ->check(CLI::Range(1, 1024));
+    app.add_option("--threads", options.threads, "database worker threads")->check(CLI::Range(1, 1024));
+    app.add_option("--io-threads", options.ioThreads, "network threads")->check(CLI::Range(1, 64));
+    app.add_option("--max-connections", options.maxConnections, "open connections at most; idle ones make room")
+        ->check(CLI::Range(1, 1'000'000));
+    app.add_option("--request-timeout", options.requestTimeout, "seconds for a whole request, from its first byte")
+        ->check(CLI::Range(0.05, 3600.0));
+    app.add_option("--idle-timeout", options.idleTimeout, "seconds a connection may wait between requests")
+        ->check(CLI::Range(0.05, 3600.0));
     app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off");
     AddStorageOptions(app, options);
 

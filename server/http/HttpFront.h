@@ -1,0 +1,70 @@
+#pragma once
+
+#include "server/http/ConnectionTable.h"
+#include "server/http/HttpLimits.h"
+#include "server/http/WorkerPool.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/asio/strand.hpp>
+
+#include <atomic>
+#include <optional>
+#include <string>
+
+namespace parkfuse::server {
+
+class HttpHandler;
+
+// An event-driven HTTP/1.1 front (Boost.Beast on Asio): a few network threads serve every
+// connection, with keep-alive and pipelining, limits on the request head and body, a
+// deadline for each request and a cap on open connections; the handler runs on a pool of
+// worker threads of its own.
+class HttpFront {
+public:
+    struct Options {
+        size_t ioThreads = 2;
+        size_t workers = 16;          // handler threads (database work)
+        size_t maxConnections = 1000; // idle ones make room for new ones first
+        int backlog = 1024;
+        HttpLimits limits;
+    };
+
+    HttpFront(HttpHandler& handler, Options options);
+    HttpFront(const HttpFront&) = delete;
+    HttpFront& operator=(const HttpFront&) = delete;
+    ~HttpFront();
+
+    // Binds host:port (port 0 picks a free one) and listens; returns the bound port. Throws
+    // std::runtime_error when the address cannot be bound.
+    int Bind(const std::string& host, int port);
+    // Serves until Stop, on the calling thread and ioThreads - 1 more; false on failure.
+    bool Run();
+    // Safe from any thread, also before Run; returns at once. Requests in hand are answered.
+    void Stop();
+    bool IsRunning() const { return mRunning; }
+    size_t OpenConnections() const { return mTable.Size(); }
+
+private:
+    void Accept();
+    void BeginStop();
+
+    HttpHandler& mHandler;
+    Options mOptions;
+    // Declared before the io context: sessions still queued in it are destroyed with it and
+    // leave the table then.
+    ConnectionTable mTable;
+    WorkerPool mWorkers;
+    boost::asio::io_context mIo;
+    // Accepting, pausing and stopping happen on this strand.
+    boost::asio::strand<boost::asio::io_context::executor_type> mStrand;
+    boost::asio::ip::tcp::acceptor mAcceptor;
+    boost::asio::steady_timer mRetry;
+    std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> mWork;
+    std::atomic<bool> mRunning{false};
+    bool mStopping = false;
+};
+
+} // namespace parkfuse::server
