@@ -2,6 +2,7 @@
 
 #include "server/db/Statement.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,8 +16,11 @@ namespace parkfuse::server {
 // statements. Used by one thread at a time (the pool hands it out).
 class Connection {
 public:
+    // Called after each commit with the number of frames in the write-ahead log.
+    using CommitHook = std::function<void(int frames)>;
+
     // Opens (and creates) the database file. Throws DatabaseError.
-    explicit Connection(const std::string& path);
+    explicit Connection(const std::string& path, CommitHook onCommit = {});
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
     ~Connection();
@@ -27,12 +31,17 @@ public:
     void Exec(const char* sql);
     // Rows changed by the last INSERT, UPDATE or DELETE.
     int Changes() const;
-    // Copies the WAL into the database as far as readers allow, without waiting.
-    void Checkpoint();
+    // Copies the WAL into the database as far as readers allow, without waiting; the
+    // number of frames in the log.
+    int Checkpoint();
+    // Copies all of the WAL and makes the next writer start it again from the beginning,
+    // waiting (up to the busy time-out) for writers and readers. False when it could not.
+    bool RestartLog();
 
 private:
     sqlite3* mDb = nullptr;
     std::unordered_map<std::string, sqlite3_stmt*> mStatements;
+    CommitHook mOnCommit;
 };
 
 } // namespace parkfuse::server

@@ -27,7 +27,7 @@ Database::Lease::~Lease()
 
 Database::Database(std::string path) : mPath(std::move(path))
 {
-    auto first = std::make_unique<Connection>(mPath);
+    auto first = Open();
     Schema::Apply(*first);
     mIdle.push_back(std::move(first));
     mCheckpointer = std::thread([this] { CheckpointLoop(); });
@@ -57,7 +57,7 @@ Database::Lease Database::Acquire()
             return Lease(*this, std::move(connection));
         }
     }
-    return Lease(*this, std::make_unique<Connection>(mPath));
+    return Lease(*this, Open());
 }
 
 void Database::Release(std::unique_ptr<Connection> connection)
@@ -68,13 +68,42 @@ void Database::Release(std::unique_ptr<Connection> connection)
     }
 }
 
+std::unique_ptr<Connection> Database::Open()
+{
+    return std::make_unique<Connection>(mPath, [this](int frames) { OnCommit(frames); });
+}
+
+void Database::OnCommit(int frames)
+{
+    if (frames < kRestartFrames) {
+        return;
+    }
+    {
+        std::lock_guard lock(mMutex);
+        if (mLogLong) {
+            return;
+        }
+        mLogLong = true;
+    }
+    mStopSignal.notify_all();
+}
+
 void Database::CheckpointLoop()
 {
     Connection connection(mPath);
     std::unique_lock lock(mMutex);
-    while (!mStopSignal.wait_for(lock, kCheckpointInterval, [this] { return mStopping; })) {
+    for (;;) {
+        mStopSignal.wait_for(lock, kCheckpointInterval, [this] { return mStopping || mLogLong; });
+        if (mStopping) {
+            return;
+        }
+        mLogLong = false;
         lock.unlock();
-        connection.Checkpoint();
+        // A passive copy never finishes while writers keep appending, so a long log is
+        // restarted: that waits for the writers in hand and holds the next ones briefly.
+        if (connection.Checkpoint() >= kRestartFrames) {
+            connection.RestartLog();
+        }
         lock.lock();
     }
 }

@@ -12,9 +12,13 @@
 namespace parkfuse::server {
 
 // The backend's SQLite file: a pool of connections (one per concurrent request) and a
-// background thread that checkpoints the WAL, so that no request pays for it.
+// background thread that checkpoints the WAL, so that no request pays for it. The log is
+// kept short: once it holds kRestartFrames pages it is copied back whole and started
+// again, even while writers are busy (they wait for that copy).
 class Database {
 public:
+    static constexpr int kRestartFrames = 1024; // 4 MiB of 4 KiB pages
+
     // A connection borrowed from the pool; returns it when destroyed.
     class Lease {
     public:
@@ -45,12 +49,15 @@ public:
 private:
     void Release(std::unique_ptr<Connection> connection);
     void CheckpointLoop();
+    void OnCommit(int frames);
+    std::unique_ptr<Connection> Open();
 
     std::string mPath;
     std::mutex mMutex;
     std::vector<std::unique_ptr<Connection>> mIdle;
     std::condition_variable mStopSignal;
     bool mStopping = false;
+    bool mLogLong = false; // a commit saw the log past kRestartFrames
     std::thread mCheckpointer;
 };
 
