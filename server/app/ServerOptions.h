@@ -13,7 +13,7 @@ struct ServerOptions {
     std::string db;
     std::string seed;
     std::string appSecrets; // "APPKEY=SECRET,..." overriding the seed's secrets
-    size_t threads = 16;          // database workers
+    size_t threads = 4;           // database workers
     size_t ioThreads = 2;         // network threads
     size_t maxConnections = 1000;
     double requestTimeout = 10;   // seconds for a whole request, from its first byte

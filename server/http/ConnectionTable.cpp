@@ -20,12 +20,12 @@ void ConnectionTable::Remove(const HttpSession* session)
 
 bool ConnectionTable::MakeRoom()
 {
+    if (Size() < mCapacity) {
+        return true;
+    }
     // The sessions are looked at outside the lock: dropping the last reference to one
     // removes it from the table.
     const auto sessions = Snapshot();
-    if (sessions.size() < mCapacity) {
-        return true;
-    }
     size_t open = 0;
     std::shared_ptr<HttpSession> idle;
     std::shared_ptr<HttpSession> slow;

@@ -2,14 +2,11 @@
 
 #include "server/http/HttpSession.h"
 
-#include <boost/asio/ip/address.hpp>
 #include <boost/asio/post.hpp>
-#include <boost/asio/strand.hpp>
 #include <spdlog/spdlog.h>
 
 #include <stdexcept>
 #include <thread>
-#include <vector>
 
 namespace parkfuse::server {
 namespace {
@@ -20,6 +17,15 @@ using tcp = asio::ip::tcp;
 // How long accepting pauses when every connection is busy or no descriptor is left.
 constexpr auto kAcceptPause = std::chrono::milliseconds(20);
 
+std::vector<std::unique_ptr<asio::io_context>> MakeContexts(size_t count)
+{
+    std::vector<std::unique_ptr<asio::io_context>> contexts;
+    for (size_t i = 0; i < std::max<size_t>(count, 1); ++i) {
+        contexts.push_back(std::make_unique<asio::io_context>(1));
+    }
+    return contexts;
+}
+
 } // namespace
 
 HttpFront::HttpFront(HttpHandler& handler, Options options)
@@ -27,12 +33,13 @@ HttpFront::HttpFront(HttpHandler& handler, Options options)
       mOptions(options),
       mTable(options.maxConnections),
       mWorkers(options.workers > 0 ? options.workers : 1),
-      mIo(static_cast<int>(options.ioThreads > 0 ? options.ioThreads : 1)),
-      mStrand(asio::make_strand(mIo)),
-      mAcceptor(mStrand),
-      mRetry(mStrand)
+      mContexts(MakeContexts(options.ioThreads)),
+      mAcceptor(*mContexts.front()),
+      mRetry(*mContexts.front())
 {
-    mWork.emplace(mIo.get_executor());
+    for (auto& context : mContexts) {
+        mWork.emplace_back(context->get_executor());
+    }
 }
 
 HttpFront::~HttpFront()
@@ -44,7 +51,7 @@ HttpFront::~HttpFront()
 int HttpFront::Bind(const std::string& host, int port)
 {
     try {
-        tcp::resolver resolver(mIo);
+        tcp::resolver resolver(*mContexts.front());
         const auto found = resolver.resolve(host, std::to_string(port), tcp::resolver::passive);
         const tcp::endpoint endpoint = found.begin()->endpoint();
         mAcceptor.open(endpoint.protocol());
@@ -62,24 +69,31 @@ bool HttpFront::Run()
     if (!mAcceptor.is_open()) {
         return false;
     }
-    asio::post(mStrand, [this] { Accept(); });
+    asio::post(*mContexts.front(), [this] { Accept(); });
     mRunning = true;
+    std::atomic<bool> failed = false;
+    auto serve = [&failed](asio::io_context& context) {
+        try {
+            context.run();
+        } catch (const std::exception& error) {
+            spdlog::error("network thread: {}", error.what());
+            failed = true;
+        }
+    };
     std::vector<std::thread> threads;
-    for (size_t i = 1; i < mOptions.ioThreads; ++i) {
-        threads.emplace_back([this] { mIo.run(); });
+    for (size_t i = 1; i < mContexts.size(); ++i) {
+        threads.emplace_back([&serve, &context = *mContexts[i]] { serve(context); });
     }
-    bool failed = false;
-    try {
-        mIo.run();
-    } catch (const std::exception& error) {
-        spdlog::error("network thread: {}", error.what());
-        failed = true;
-        mIo.stop();
+    serve(*mContexts.front());
+    if (failed) {
+        for (auto& context : mContexts) {
+            context->stop();
+        }
     }
     for (auto& thread : threads) {
         thread.join();
     }
-    // Answers still being made are posted to the stopped context and dropped with it.
+    // Answers still being made are posted to stopped contexts and dropped with them.
     mWorkers.Shutdown();
     mRunning = false;
     return !failed;
@@ -87,7 +101,7 @@ bool HttpFront::Run()
 
 void HttpFront::Stop()
 {
-    asio::post(mStrand, [this] { BeginStop(); });
+    asio::post(*mContexts.front(), [this] { BeginStop(); });
 }
 
 void HttpFront::BeginStop()
@@ -100,8 +114,24 @@ void HttpFront::BeginStop()
     mAcceptor.close(ignored);
     mRetry.cancel();
     mTable.CloseAll();
-    // Run ends once the last connection has sent its last reply.
-    mWork.reset();
+    // Each context ends once its last connection has sent its last reply.
+    mWork.clear();
+}
+
+asio::io_context& HttpFront::NextContext()
+{
+    mNext = (mNext + 1) % mContexts.size();
+    return *mContexts[mNext];
+}
+
+void HttpFront::PauseAccepting()
+{
+    mRetry.expires_after(kAcceptPause);
+    mRetry.async_wait([this](boost::system::error_code error) {
+        if (!error) {
+            Accept();
+        }
+    });
 }
 
 void HttpFront::Accept()
@@ -111,33 +141,24 @@ void HttpFront::Accept()
     }
     if (!mTable.MakeRoom()) {
         // Every connection has a request in hand: let the next wait in the backlog.
-        mRetry.expires_after(kAcceptPause);
-        mRetry.async_wait([this](boost::system::error_code error) {
-            if (!error) {
-                Accept();
-            }
-        });
+        PauseAccepting();
         return;
     }
-    mAcceptor.async_accept(asio::make_strand(mIo), [this](boost::system::error_code error, tcp::socket socket) {
+    asio::io_context& context = NextContext();
+    mAcceptor.async_accept(context, [this, &context](boost::system::error_code error, tcp::socket socket) {
         if (error == asio::error::operation_aborted || mStopping) {
             return;
         }
         if (error) {
             // Out of descriptors, for instance: try again shortly rather than spin.
             spdlog::warn("accept: {}", error.message());
-            mRetry.expires_after(kAcceptPause);
-            mRetry.async_wait([this](boost::system::error_code waited) {
-                if (!waited) {
-                    Accept();
-                }
-            });
+            PauseAccepting();
             return;
         }
         boost::system::error_code ignored;
         socket.set_option(tcp::no_delay(true), ignored);
-        auto session = std::make_shared<HttpSession>(std::move(socket),
-            HttpSession::Context{mOptions.limits, mHandler, mWorkers, mTable, mIo});
+        auto session = std::make_shared<HttpSession>(
+            std::move(socket), HttpSession::Context{mOptions.limits, mHandler, mWorkers, mTable, context});
         mTable.Add(session);
         session->Start();
         Accept();

@@ -8,11 +8,11 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 
 #include <atomic>
-#include <optional>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace parkfuse::server {
 
@@ -21,12 +21,13 @@ class HttpHandler;
 // An event-driven HTTP/1.1 front (Boost.Beast on Asio): a few network threads serve every
 // connection, with keep-alive and pipelining, limits on the request head and body, a
 // deadline for each request and a cap on open connections; the handler runs on a pool of
-// worker threads of its own.
+// worker threads of its own. Each network thread runs an io context of its own, and each
+// connection stays on one of them, so connections need no locks.
 class HttpFront {
 public:
     struct Options {
         size_t ioThreads = 2;
-        size_t workers = 16;          // handler threads (database work)
+        size_t workers = 4;           // handler threads (database work)
         size_t maxConnections = 1000; // idle ones make room for new ones first
         int backlog = 1024;
         HttpLimits limits;
@@ -49,7 +50,9 @@ public:
 
 private:
     void Accept();
+    void PauseAccepting();
     void BeginStop();
+    boost::asio::io_context& NextContext();
 
     HttpHandler& mHandler;
     Options mOptions;
@@ -57,12 +60,12 @@ private:
     // leave the table then.
     ConnectionTable mTable;
     WorkerPool mWorkers;
-    boost::asio::io_context mIo;
-    // Accepting, pausing and stopping happen on this strand.
-    boost::asio::strand<boost::asio::io_context::executor_type> mStrand;
+    // The first one also accepts, pauses and stops, on the thread that calls Run.
+    std::vector<std::unique_ptr<boost::asio::io_context>> mContexts;
+    std::vector<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> mWork;
+    size_t mNext = 0;
     boost::asio::ip::tcp::acceptor mAcceptor;
     boost::asio::steady_timer mRetry;
-    std::optional<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> mWork;
     std::atomic<bool> mRunning{false};
     bool mStopping = false;
 };

@@ -26,7 +26,7 @@ struct HttpAnswer;
 // One client connection: reads requests one after another (pipelined ones included, in
 // order), hands each to the worker pool and writes its reply. The whole request must arrive
 // within the head deadline; a connection waiting for its next request is closed after the
-// idle time-out. Runs on its own strand.
+// idle time-out. Runs on the one network thread of its io context.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
     enum class Phase { Idle, Head, Busy };
