@@ -4,7 +4,9 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace parkfuse::server {
 namespace {
@@ -22,6 +24,18 @@ void ConfigureLibrary()
     std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
 }
 
+constexpr int kQuickRetries = 20000;
+constexpr auto kQuickRetryPause = std::chrono::microseconds(100);
+
+int RetrySoon(void*, int attempts)
+{
+    if (attempts >= kQuickRetries) {
+        return 0;
+    }
+    std::this_thread::sleep_for(kQuickRetryPause);
+    return 1;
+}
+
 int OnWalCommit(void* hook, sqlite3*, const char*, int frames)
 {
     (*static_cast<Connection::CommitHook*>(hook))(frames);
@@ -30,7 +44,8 @@ int OnWalCommit(void* hook, sqlite3*, const char*, int frames)
 
 } // namespace
 
-Connection::Connection(const std::string& path, CommitHook onCommit) : mOnCommit(std::move(onCommit))
+Connection::Connection(const std::string& path, CommitHook onCommit, WriteGate* gate)
+    : mOnCommit(std::move(onCommit)), mGate(gate)
 {
     ConfigureLibrary();
     const int rc = sqlite3_open_v2(path.c_str(), &mDb,
@@ -102,7 +117,12 @@ int Connection::Checkpoint()
 
 bool Connection::RestartLog()
 {
-    return sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr) == SQLITE_OK;
+    // Readers come and go within microseconds; the default busy handler would sleep for
+    // milliseconds between tries while the writers wait.
+    sqlite3_busy_handler(mDb, &RetrySoon, nullptr);
+    const int rc = sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
+    return rc == SQLITE_OK;
 }
 
 } // namespace parkfuse::server

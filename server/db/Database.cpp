@@ -70,20 +70,21 @@ void Database::Release(std::unique_ptr<Connection> connection)
 
 std::unique_ptr<Connection> Database::Open()
 {
-    return std::make_unique<Connection>(mPath, [this](int frames) { OnCommit(frames); });
+    return std::make_unique<Connection>(mPath, [this](int frames) { OnCommit(frames); }, &mGate);
 }
 
 void Database::OnCommit(int frames)
 {
-    if (frames < kRestartFrames) {
+    if (frames < kPassiveFrames) {
         return;
     }
+    const bool restart = frames >= kRestartFrames;
     {
         std::lock_guard lock(mMutex);
-        if (mLogLong) {
+        if (mLogLong || (mLogGrowing && !restart)) {
             return;
         }
-        mLogLong = true;
+        (restart ? mLogLong : mLogGrowing) = true;
     }
     mStopSignal.notify_all();
 }
@@ -93,16 +94,19 @@ void Database::CheckpointLoop()
     Connection connection(mPath);
     std::unique_lock lock(mMutex);
     for (;;) {
-        mStopSignal.wait_for(lock, kCheckpointInterval, [this] { return mStopping || mLogLong; });
+        mStopSignal.wait_for(lock, kCheckpointInterval, [this] { return mStopping || mLogLong || mLogGrowing; });
         if (mStopping) {
             return;
         }
+        const bool logLong = mLogLong;
         mLogLong = false;
+        mLogGrowing = false;
         lock.unlock();
         // A passive copy never finishes while writers keep appending, so a long log is
-        // restarted: that waits for the writers in hand and holds the next ones briefly.
-        if (connection.Checkpoint() >= kRestartFrames) {
-            connection.RestartLog();
+        // copied and emptied with the writers held at the gate. That pause is the only
+        // brake on writers that outrun the disk, and it keeps the log near its limit.
+        if (logLong || connection.Checkpoint() >= kRestartFrames) {
+            mGate.Alone([&connection] { connection.RestartLog(); });
         }
         lock.lock();
     }

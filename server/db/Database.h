@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/db/Connection.h"
+#include "server/db/WriteGate.h"
 
 #include <condition_variable>
 #include <memory>
@@ -13,10 +14,12 @@ namespace parkfuse::server {
 
 // The backend's SQLite file: a pool of connections (one per concurrent request) and a
 // background thread that checkpoints the WAL, so that no request pays for it. The log is
-// kept short: once it holds kRestartFrames pages it is copied back whole and started
-// again, even while writers are busy (they wait for that copy).
+// kept short: it is copied back while it grows, and once it holds kRestartFrames pages it is
+// copied back whole and emptied, even while writers are busy: their transactions wait at a
+// gate meanwhile.
 class Database {
 public:
+    static constexpr int kPassiveFrames = 256;  // a commit past this wakes the checkpointer
     static constexpr int kRestartFrames = 1024; // 4 MiB of 4 KiB pages
 
     // A connection borrowed from the pool; returns it when destroyed.
@@ -53,11 +56,13 @@ private:
     std::unique_ptr<Connection> Open();
 
     std::string mPath;
+    WriteGate mGate;
     std::mutex mMutex;
     std::vector<std::unique_ptr<Connection>> mIdle;
     std::condition_variable mStopSignal;
     bool mStopping = false;
-    bool mLogLong = false; // a commit saw the log past kRestartFrames
+    bool mLogGrowing = false; // a commit saw the log past kPassiveFrames
+    bool mLogLong = false;    // ... past kRestartFrames
     std::thread mCheckpointer;
 };
 

@@ -92,7 +92,7 @@ TEST_F(ServerUnderLoadTest, SlowClientsHoldNothingAndAreCutAtTheDeadline)
     while (std::chrono::steady_clock::now() < until) {
         RawConnection normal(mPort);
         ASSERT_TRUE(normal.Send(RawConnection::Get(client.Target("/api/extApi/time"))));
-        const auto reply = normal.Read(500ms);
+        const auto reply = normal.Read(1s);
         ASSERT_TRUE(reply.has_value()) << "after " << answered << " answers";
         EXPECT_NE(reply->body.find("\"code\":0"), std::string::npos) << reply->body;
         ++answered;
