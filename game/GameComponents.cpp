@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 
@@ -9,6 +10,7 @@ namespace Vornhal {
 void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
+    RegisterBoardComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 

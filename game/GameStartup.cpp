@@ -5,7 +5,9 @@
 #include "engine/app/RandomSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
+#include "game/backend/BackendLinks.h"
 #include "game/backend/Pelmora.h"
+#include "game/board/EconomyState.h"
 #include "game/data/GameDataLoaders.h"
 #include "game/foundation/GameRandom.h"
 #include "game/foundation/SingletonHost.h"
@@ -13,6 +15,7 @@
 #include "game/foundation/WallClockKeeper.h"
 #include "game/persistence/EncryptExt.h"
 #include "game/persistence/EncryptHelper.h"
+#include "game/services/ProgressionState.h"
 #include "game/ui/loading/LoadingScene.h"
 
 #include <nlohmann/json.hpp>
@@ -37,6 +40,8 @@ nlohmann::json GameState(engine::Application& app)
 {
     nlohmann::json state;
     state["backend"] = Pelmora::State(Pelmora::Find());
+    state.update(EconomyState());
+    AddProgressionState(state);
     for (std::size_t i = 0; i < app.Objects().RootCount(); ++i)
         if (auto* loading = app.Objects().Root(i).GetComponentInChildren<LoadingScene>(true)) {
             state["loading"] = {{"progress", loading->Progress()},
@@ -57,6 +62,7 @@ void StartGame(engine::Application& app)
     ConfigureCipher(app.Config());
     GameRandom::Seed(app.Random().Seed());
     GameDataLoaders::Install();
+    BackendLinks::Install();
     app.Driver().SetStateProvider([&app] { return GameState(app); });
 }
 

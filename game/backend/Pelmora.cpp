@@ -3,9 +3,11 @@
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
+#include "game/data/GameConfig.h"
 #include "game/foundation/SingletonHost.h"
 
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
 
 namespace Vornhal {
 
@@ -39,6 +41,15 @@ engine::Routine Pelmora::WaitForLogin(float /*timeout*/)
     // verdict, so the update panel can be reached in headless runs.
     versionResult = App().Config().GetInt(STUB_VERSION_RESULT, versionResult);
     co_return;
+}
+
+std::string Pelmora::CurrencyKey() const { return GameConfig::Instance().PelmoraCurrency; }
+
+void Pelmora::SyncData(float value, const std::string& source)
+{
+    if (!LoginCertify)
+        return;
+    spdlog::debug("SyncData {} {}", value, source);
 }
 
 nlohmann::json Pelmora::State(const Pelmora* client)

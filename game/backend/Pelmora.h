@@ -2,6 +2,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "game/backend/RespUserInfo.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -24,6 +25,9 @@ public:
     double CurrencyAmount = 0;
     // 1: the login reply named a newer app version; 0: it did not; -1: no reply yet.
     int versionResult = -1;
+    // Set after the first user-information reply; the stand-in never gets one.
+    bool UserInfoLoaded = false;
+    RespUserInfo UserInfo;
 
     // Made on first use on its object, kept across scenes; none when no application is attached
     // or it quits.
@@ -31,6 +35,12 @@ public:
 
     // Ends when time sync, registration and login have run, or after `timeout` seconds.
     engine::Routine WaitForLogin(float timeout);
+
+    // The backend currency code: the configuration's (its test code in test mode).
+    std::string CurrencyKey() const;
+    // Reports one change of the diamond balance (negative: a spend). Does nothing while the login
+    // is not certified, which in this stand-in it never is.
+    void SyncData(float value, const std::string& source);
 
     // The live instance without making one.
     static Pelmora* Find();

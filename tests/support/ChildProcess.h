@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -17,20 +19,24 @@ struct ProcessResult {
     std::string out;    // standard output; standard error goes to the test's own
 };
 
-// Runs `program` with `args`, feeds it `input` on standard input, then closes it, and collects
-// standard output until the program exits.
-inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                                const std::string& input)
+// A started program with a pipe to its standard input and one from its standard output.
+struct Spawned {
+    pid_t pid = 0;
+    int in = -1;
+    int out = -1;
+};
+
+inline Spawned Spawn(const std::string& program, const std::vector<std::string>& args)
 {
-    ProcessResult result;
+    Spawned child;
     int in[2];
     int out[2];
     if (pipe(in) != 0)
-        return result;
+        return child;
     if (pipe(out) != 0) {
         close(in[0]);
         close(in[1]);
-        return result;
+        return child;
     }
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -44,39 +50,87 @@ inline ProcessResult RunProcess(const std::string& program, const std::vector<st
     for (auto& a : all)
         argv.push_back(a.data());
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    const int spawned = posix_spawn(&child.pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
     if (spawned != 0) {
         close(in[1]);
         close(out[0]);
-        return result;
+        child.pid = 0;
+        return child;
     }
+    child.in = in[1];
+    child.out = out[0];
+    return child;
+}
+
+inline void WriteAll(int fd, const std::string& input)
+{
     // Small inputs fit the pipe; the program answers line by line as it reads.
     std::size_t written = 0;
     while (written < input.size()) {
-        const ssize_t n = write(in[1], input.data() + written, input.size() - written);
+        const ssize_t n = write(fd, input.data() + written, input.size() - written);
         if (n <= 0 && errno != EINTR)
             break;
         if (n > 0)
             written += static_cast<std::size_t>(n);
     }
-    close(in[1]);
+}
+
+// Reads standard output until it ends, or until it holds `lines` lines (0: no limit).
+inline void ReadOut(int fd, std::string& out, std::size_t lines = 0)
+{
     char buffer[4096];
-    while (true) {
-        const ssize_t n = read(out[0], buffer, sizeof buffer);
+    while (lines == 0 || static_cast<std::size_t>(std::count(out.begin(), out.end(), '\n')) < lines) {
+        const ssize_t n = read(fd, buffer, sizeof buffer);
         if (n > 0)
-            result.out.append(buffer, static_cast<std::size_t>(n));
+            out.append(buffer, static_cast<std::size_t>(n));
         else if (n == 0 || errno != EINTR)
             break;
     }
-    close(out[0]);
+}
+
+inline int Wait(pid_t pid)
+{
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Runs `program` with `args`, feeds it `input` on standard input, then closes it, and collects
+// standard output until the program exits.
+inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
+                                const std::string& input)
+{
+    ProcessResult result;
+    const Spawned child = Spawn(program, args);
+    if (child.pid == 0)
+        return result;
+    WriteAll(child.in, input);
+    close(child.in);
+    ReadOut(child.out, result.out);
+    close(child.out);
+    result.exitCode = Wait(child.pid);
+    return result;
+}
+
+// Like RunProcess, but kills the program (SIGKILL, no chance to clean up) as soon as it has
+// answered `lines` lines; standard input stays open until then. exitCode is -1 for a kill.
+inline ProcessResult RunProcessKilledAfter(const std::string& program, const std::vector<std::string>& args,
+                                           const std::string& input, std::size_t lines)
+{
+    ProcessResult result;
+    const Spawned child = Spawn(program, args);
+    if (child.pid == 0)
+        return result;
+    WriteAll(child.in, input);
+    ReadOut(child.out, result.out, lines);
+    kill(child.pid, SIGKILL);
+    close(child.in);
+    close(child.out);
+    result.exitCode = Wait(child.pid);
     return result;
 }
 

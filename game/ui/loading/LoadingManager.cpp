@@ -2,7 +2,13 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameClock.h"
+#include "game/board/PlayService.h"
 #include "game/data/ConfigService.h"
+#include "game/services/AssistantServices.h"
+#include "game/services/ItemService.h"
+#include "game/services/MainService.h"
+#include "game/services/MissionService.h"
+#include "game/services/PlayerService.h"
 
 namespace Vornhal {
 
@@ -11,13 +17,13 @@ void LoadingManager::Load()
     App().Clock().SetTargetFrameRate(60);
     // The tables first: every service below reads them.
     ConfigService::Instance()->Load();
-    // Then, as each service is written (each made by this first use):
-    //   PlayerService::Instance()->Load();     level, guide, login and exit times, first start of the day
-    //   ItemService::Instance()->Load();       coins and diamonds
-    //   PlayService::Instance()->Load();       board, purchase records, remaining speed-up, offline earnings
-    //   MainService::Instance()->Load();       lucky wheel count and work shift
-    //   MissionService::Instance()->Load();    missions and sign-in
-    //   AssistantServices::Instance()->Load(); assistants
+    // Each service is made by its first use here.
+    PlayerService::Instance()->Load(); // level, guide, login and exit times, first start of the day
+    ItemService::Instance()->Load();   // coins and diamonds
+    PlayService::Instance()->Load();   // board, purchase records, remaining speed-up, offline earnings
+    MainService::Instance()->Load();       // lucky wheel count and work shift
+    MissionService::Instance()->Load();    // missions and sign-in
+    AssistantServices::Instance()->Load(); // assistants
 }
 
 } // namespace Vornhal

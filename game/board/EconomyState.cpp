@@ -1,0 +1,36 @@
+#include "game/board/EconomyState.h"
+
+#include "game/board/PlayService.h"
+#include "game/services/ItemService.h"
+#include "game/services/PlayerService.h"
+
+#include <nlohmann/json.hpp>
+
+namespace Vornhal {
+
+nlohmann::json EconomyState()
+{
+    nlohmann::json state;
+    const bool wallet = !ItemService::IsDisposed();
+    state["coins"] = wallet ? ItemService::Instance()->Coins() : 0.0;
+    state["diamonds"] = wallet ? ItemService::Instance()->Diamonds() : 0.0;
+
+    const PlayerService* player = PlayerService::IsDisposed() ? nullptr : PlayerService::Instance();
+    state["level"] = player != nullptr ? player->Level() : 1;
+    state["offlineEarn"] = player != nullptr ? player->mOfflineEarn : 0;
+    state["guidePassed"] = player != nullptr && player->GuidePassed();
+
+    nlohmann::json board = nlohmann::json::array();
+    float speedupRest = 0;
+    if (!PlayService::IsDisposed()) {
+        const PlayService& service = *PlayService::Instance();
+        for (const auto& [place, car] : service.AllCars())
+            board.push_back({{"index", car.index}, {"placeType", car.placeType}, {"id", car.id}, {"effective", car.effective}});
+        speedupRest = service.AccelerationRest();
+    }
+    state["board"] = std::move(board);
+    state["speedupRest"] = speedupRest;
+    return state;
+}
+
+} // namespace Vornhal

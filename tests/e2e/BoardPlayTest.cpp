@@ -1,0 +1,114 @@
+#include "support/ChildProcess.h"
+#include "support/DriverReplies.h"
+#include "support/TempFolder.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace {
+
+using nlohmann::json;
+
+const std::string kProgram = PARKFUSE_BIN_DIR "/parkfuse";
+
+std::vector<std::string> Args(const testing_support::TempFolder& data, const std::string& clock)
+{
+    return {"--headless", "--script", "-", "--data-dir", data.Path().string(), "--no-backend", "--seed", "3",
+            "--clock", clock};
+}
+
+// Driver lines: through the loading screen to Main, then `script`.
+std::string ToMain(const std::string& script) { return "{\"cmd\":\"frames\",\"n\":130}\n" + script; }
+
+const std::string kState = "{\"cmd\":\"state\"}\n";
+const std::string kBuy = "{\"cmd\":\"tap\",\"node\":\"**/buttonBuy\"}\n";
+
+std::string Drag(const std::string& from, const std::string& to)
+{
+    return "{\"cmd\":\"drag\",\"from\":\"**/" + from + "\",\"to\":\"**/" + to + "\",\"frames\":6}\n";
+}
+
+// The replies of a whole run that ends with "quit"; every one must be ok.
+std::vector<json> Play(const testing_support::TempFolder& data, const std::string& script,
+                       const std::string& clock = "2026-12-24T10:00:00")
+{
+    const auto result = testing_support::RunProcess(kProgram, Args(data, clock), ToMain(script) + "{\"cmd\":\"quit\"}\n");
+    EXPECT_EQ(result.exitCode, 0);
+    auto replies = testing_support::DriverReplies(result.out);
+    for (const auto& reply : replies)
+        EXPECT_EQ(reply.value("ok", false), true) << reply.dump();
+    return replies;
+}
+
+json Occupant(int index, int id, bool effective = false)
+{
+    return {{"index", index}, {"placeType", 1}, {"id", id}, {"effective", effective}};
+}
+
+} // namespace
+
+TEST(BoardPlayTest, CarsAreBoughtMergedAndSentOntoTheTrackThroughTheDriver)
+{
+    testing_support::TempFolder data;
+    const auto replies = Play(data, kState + kBuy + kBuy + kBuy + Drag("Place0", "Place1") + Drag("Place2", "Track") +
+                                        kState + "{\"cmd\":\"wait\",\"seconds\":3}\n" + kState);
+    ASSERT_EQ(replies.size(), 11u);
+    const json& fresh = replies[1];
+    EXPECT_EQ(fresh.at("scene"), "Main");
+    EXPECT_EQ(fresh.at("coins"), 2000.0) << "the shipped DefaultCoinAmount";
+    EXPECT_EQ(fresh.at("level"), 1);
+    EXPECT_EQ(fresh.at("board"), json::array());
+    EXPECT_EQ(fresh.at("guidePassed"), false);
+
+    const json& played = replies[7];
+    EXPECT_EQ(played.at("board"), json::array({Occupant(1, 2), Occupant(2, 1, true)}));
+    EXPECT_EQ(played.at("level"), 2);
+    EXPECT_EQ(played.at("diamonds"), 500.0) << "level 2's upgradeReward";
+    EXPECT_EQ(played.at("guidePassed"), true);
+    EXPECT_NEAR(played.at("coins").get<double>(), 2000 - 100 * (1 + 1.07 + 1.07 * 1.07), 60) << "less a second of earnings";
+
+    // Level 2 earns 19 a second, a level-1 car on the track 15.
+    const double earned = replies[9].at("coins").get<double>() - played.at("coins").get<double>();
+    EXPECT_NEAR(earned, 3 * 34.0, 34.5);
+    EXPECT_EQ(std::fmod(earned, 34.0), 0.0);
+}
+
+TEST(BoardPlayTest, ThreeCarsLeftTenHoursEarnTheCappedOfflineAmount)
+{
+    testing_support::TempFolder data;
+    Play(data, kBuy + kBuy + kBuy + "{\"cmd\":\"wait\",\"seconds\":6}\n");
+    const auto replies = Play(data, kState, "2026-12-24T20:00:00");
+    ASSERT_EQ(replies.size(), 3u);
+    const json& state = replies[1];
+    EXPECT_EQ(state.at("board").size(), 3u);
+    // Three level-1 cars earn 30 a second: 0.3 of four hours of that.
+    EXPECT_EQ(state.at("offlineEarn"), static_cast<std::int64_t>(static_cast<double>(0.3f) * (30.0 * 14400)));
+}
+
+TEST(BoardPlayTest, AGameKilledRightAfterAMergeRestartsWithTheMergedBoard)
+{
+    testing_support::TempFolder data;
+    // No frame runs between the merge and the kill: the driver waits for the next line.
+    const std::string script = ToMain(kBuy + kBuy + Drag("Place0", "Place1") + kState);
+    const auto killed = testing_support::RunProcessKilledAfter(kProgram, Args(data, "2026-12-24T10:00:00"), script, 5);
+    EXPECT_EQ(killed.exitCode, -1) << "killed, no quit sequence";
+    const auto lines = testing_support::DriverReplies(killed.out);
+    ASSERT_EQ(lines.size(), 5u);
+    const json& before = lines[4];
+    EXPECT_EQ(before.at("board"), json::array({Occupant(1, 2)}));
+
+    const auto replies = Play(data, kState, "2026-12-24T10:01:00");
+    ASSERT_EQ(replies.size(), 3u);
+    const json& state = replies[1];
+    EXPECT_EQ(state.at("board"), json::array({Occupant(1, 2)}));
+    EXPECT_EQ(state.at("level"), 2);
+    EXPECT_EQ(state.at("diamonds"), 500.0);
+    // The level-2 car pays 19 a second from the moment the board loads, behind the loading bar.
+    const double earned = state.at("coins").get<double>() - before.at("coins").get<double>();
+    EXPECT_LE(earned, 3 * 19.0);
+    EXPECT_NEAR(std::fmod(earned + 1e-6, 19.0), 0.0, 1e-5);
+}
