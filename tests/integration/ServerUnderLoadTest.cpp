@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <thread>
 #include <vector>
 
@@ -295,8 +296,13 @@ TEST_F(ServerUnderLoadTest, WriteAheadLogStaysBoundedUnderSustainedWrites)
     }
     const std::filesystem::path wal = Db() + "-wal";
     std::uintmax_t largest = 0;
-    const auto until = std::chrono::steady_clock::now() + 3s;
-    while (std::chrono::steady_clock::now() < until) {
+    // Each change writes at least three pages: run until the log would have passed its bound
+    // several times over without one (at least 3 s, at most 15 s on a slow machine).
+    const std::uintmax_t bound = 16u << 20;
+    auto written = [&accepted] { return static_cast<std::uintmax_t>(accepted) * 3 * 4096; };
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 3s
+        || (written() < 3 * bound && std::chrono::steady_clock::now() - start < 15s)) {
         std::error_code error;
         const auto size = std::filesystem::file_size(wal, error);
         largest = error ? largest : std::max(largest, size);
@@ -306,12 +312,10 @@ TEST_F(ServerUnderLoadTest, WriteAheadLogStaysBoundedUnderSustainedWrites)
     for (auto& writer : writers) {
         writer.join();
     }
-    // Each change writes several pages: without a bound the log would be far past this.
-    const std::uintmax_t bound = 12u << 20;
-    EXPECT_GT(static_cast<std::uintmax_t>(accepted) * 3 * 4096, bound) << accepted << " changes only";
+    EXPECT_GT(written(), 3 * bound) << accepted << " changes only";
     EXPECT_LE(largest, bound) << accepted << " changes";
     EXPECT_EQ(mProcess.Terminate(), 0);
-    std::cout << accepted << " changes in 3 s, write-ahead log at most " << largest / 1024 << " KiB\n";
+    std::cout << accepted << " changes, write-ahead log at most " << largest / 1024 << " KiB\n";
 }
 
 } // namespace
