@@ -2,8 +2,8 @@
 // signed "data/query" requests on the Boost.Beast front, a trivial handler on the same front
 // with the same tuning, and the same two on the former cpp-httplib front with its tuning
 // (TCP_NODELAY, backlog 1024, keep-alive, 64 threads). Requests a second, p50 and p99.
-// PARKFUSE_BENCH_SECONDS changes the length of each run; PARKFUSE_BENCH_LOG=1 keeps the
-// request log on (send standard error to a file).
+// PARKFUSE_BENCH_SECONDS changes the length of each run, PARKFUSE_BENCH_ROUNDS the number
+// of rounds (2); PARKFUSE_BENCH_LOG=1 keeps the request log on (send standard error to a file).
 #include "engine/net/SignedQuery.h"
 #include "server/api/ApiServer.h"
 #include "server/api/ApiService.h"
@@ -201,28 +201,33 @@ int main()
                 result.p99.c_str(), result.errors.c_str());
             std::fflush(stdout);
         };
-        {
-            Serving<server::ApiServer> beast(service, options);
-            report("Beast, signed data/query", Wrk(beast.Port(), target, seconds));
-        }
-        {
-            TrivialHandler trivial;
-            Serving<server::HttpFront> beast(trivial, options);
-            report("Beast, trivial handler", Wrk(beast.Port(), target, seconds));
-        }
-        if (std::getenv("PARKFUSE_BENCH_BEAST_ONLY") != nullptr) {
-            return 0;
-        }
-        {
-            HttplibFront before([&](std::string_view request) {
-                const size_t mark = request.find('?');
-                return service.Handle(request.substr(0, mark), request.substr(mark + 1)).Body();
-            });
-            report("cpp-httplib (before), signed", Wrk(before.Port(), target, seconds));
-        }
-        {
-            HttplibFront before([](std::string_view) { return std::string(kTrivialBody); });
-            report("cpp-httplib (before), trivial", Wrk(before.Port(), target, seconds));
+        // Rounds in turn, so that a busy machine weighs on every front alike.
+        const char* rounds = std::getenv("PARKFUSE_BENCH_ROUNDS");
+        const bool beastOnly = std::getenv("PARKFUSE_BENCH_BEAST_ONLY") != nullptr;
+        for (int round = 0; round < (rounds != nullptr ? std::max(1, std::atoi(rounds)) : 2); ++round) {
+            {
+                TrivialHandler trivial;
+                Serving<server::HttpFront> beast(trivial, options);
+                report("Beast, trivial handler", Wrk(beast.Port(), target, seconds));
+            }
+            {
+                Serving<server::ApiServer> beast(service, options);
+                report("Beast, signed data/query", Wrk(beast.Port(), target, seconds));
+            }
+            if (beastOnly) {
+                continue;
+            }
+            {
+                HttplibFront before([](std::string_view) { return std::string(kTrivialBody); });
+                report("cpp-httplib (before), trivial", Wrk(before.Port(), target, seconds));
+            }
+            {
+                HttplibFront before([&](std::string_view request) {
+                    const size_t mark = request.find('?');
+                    return service.Handle(request.substr(0, mark), request.substr(mark + 1)).Body();
+                });
+                report("cpp-httplib (before), signed", Wrk(before.Port(), target, seconds));
+            }
         }
     }
     server::ServerLog::Shutdown();
