@@ -47,6 +47,8 @@ void BoardController::OnCreated()
     mRecycle = RequireChild("recycleArea");
     buttonBuy = Require<engine::Button>("buttonBuy");
     mBuyText = Require<engine::Label>("buttonBuy/Text");
+    dragGhost = RequireChild("dragGhost");
+    mGhostText = Require<engine::Label>("dragGhost/Text");
 }
 
 void BoardController::OnStart()
@@ -77,12 +79,31 @@ void BoardController::OnPointerDown(const engine::PointerEvent& e)
         mDragSource = place;
 }
 
-void BoardController::OnEndDrag(const engine::PointerEvent& e)
+void BoardController::OnDrag(const engine::PointerEvent& e)
 {
-    if (mDragSource < 0)
+    if (mDragSource < 0 || dragGhost == nullptr || mGhostText == nullptr)
         return;
+    if (!dragGhost->ActiveSelf()) {
+        mGhostText->SetText(mTexts[mDragSource] != nullptr ? mTexts[mDragSource]->Text() : "");
+        dragGhost->SetActive(true);
+    }
+    dragGhost->Transform().SetWorldPosition(e.position);
+}
+
+int BoardController::EndDrag()
+{
     const int source = mDragSource;
     mDragSource = -1;
+    if (dragGhost != nullptr)
+        dragGhost->SetActive(false);
+    return source;
+}
+
+void BoardController::OnEndDrag(const engine::PointerEvent& e)
+{
+    const int source = EndDrag();
+    if (source < 0)
+        return;
     const MoveResult result = PlayService::Instance()->CheckMove(source, DropTargetAt(e.position));
     if (result == MoveResult::Merge)
         if (auto* audio = AudioManager::Instance())

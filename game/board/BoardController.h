@@ -32,8 +32,10 @@ public:
     bool HandlesDrag() const override { return true; }
     void OnPointerDown(const engine::PointerEvent& e) override;
     void OnPointerClick(const engine::PointerEvent& e) override;
+    // A copy of the dragged car follows the pointer.
+    void OnDrag(const engine::PointerEvent& e) override;
     void OnEndDrag(const engine::PointerEvent& e) override;
-    void OnPointerCancel() override { mDragSource = -1; }
+    void OnPointerCancel() override { EndDrag(); }
 
 protected:
     void OnCreated() override;
@@ -42,6 +44,8 @@ protected:
 
 private:
     void OnClickBuy();
+    // Hides the dragged copy; the source of the drag, or -1.
+    int EndDrag();
     void Refresh();
 
     std::array<engine::GameObject*, PLACE_COUNT> mPlaces{};
@@ -51,6 +55,8 @@ private:
     engine::GameObject* mRecycle = nullptr;
     engine::Button* buttonBuy = nullptr;
     engine::Label* mBuyText = nullptr;
+    engine::GameObject* dragGhost = nullptr;
+    engine::Label* mGhostText = nullptr;
     int mDragSource = -1;
 };
 

@@ -4,6 +4,7 @@
 #include "support/FreshGameData.h"
 
 #include "engine/app/Application.h"
+#include "engine/app/WallClock.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Toggle.h"
 #include "game/GameStartup.h"
@@ -56,6 +57,7 @@ protected:
                              id + R"("}]})");
         engine::ApplicationParts parts;
         parts.assetRoots = {folder.Root(), PARKFUSE_SOURCE_DIR "/assets"};
+        parts.wallClock = std::make_unique<engine::FakeWallClock>(*engine::ParseLocalDateTime("2026-12-24T10:00:00"));
         return parts;
     }
 

@@ -5,11 +5,16 @@
 #include "game/board/PlayService.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
+#include "game/backend/UmengManager.h"
+#include "game/services/AssistantServices.h"
 #include "game/services/AudioManager.h"
+#include "game/services/MainService.h"
+#include "game/services/MissionService.h"
 #include "game/services/ItemService.h"
 #include "game/services/PlayerService.h"
 #include "game/ui/main/SettingsPanel.h"
 
+#include <algorithm>
 #include <cmath>
 
 using namespace Vornhal;
@@ -242,6 +247,61 @@ TEST_F(MainSceneTest, TheSettingsPanelSwitchesSoundAndClosesByButtonOrBackKey)
         << "the switch shows the stored state";
     Tap("Canvas/settingsPanel/Panel/buttonClose");
     EXPECT_FALSE(panel.IsOpen());
+}
+
+bool TagShown(engine::GameObject& anchor)
+{
+    engine::GameObject* tag = anchor.FindChild("Red Tag");
+    return tag != nullptr && tag->ActiveSelf();
+}
+
+TEST_F(MainSceneTest, TheWheelsTagFollowsItsFreeSpinsAndTheAssistantsItsUnlock)
+{
+    Open();
+    engine::GameObject& lucky = Node("Canvas/BottomBar/Toggles/ToggleLucky/luckyTag");
+    EXPECT_TRUE(MainService::Instance()->HasFreeLuckyTimes());
+    EXPECT_TRUE(TagShown(lucky)) << "a fresh day has free spins";
+    while (MainService::Instance()->HasFreeLuckyTimes())
+        ASSERT_NE(MainService::Instance()->StartLottery(LotteryType::Free), nullptr);
+    EXPECT_FALSE(TagShown(lucky)) << "the spin's notice refreshes it at once";
+
+    engine::GameObject& assistant = Node("Canvas/TopBar/buttonAssistant/assistantTag");
+    auto* button = Node("Canvas/TopBar/buttonAssistant").GetComponent<engine::Button>();
+    EXPECT_FALSE(TagShown(assistant));
+    EXPECT_FALSE(button->IsInteractable());
+    EXPECT_EQ(Text("Canvas/TopBar/buttonAssistant/assistantTitle"), "Assistant");
+    PlayerService::Instance()->SetLevel(3);
+    NotificationCenter::Instance()->Emit(NoticeEvent::AssistantUpdate);
+    ASSERT_TRUE(AssistantServices::Instance()->IsAssistantUnlocked());
+    EXPECT_TRUE(TagShown(assistant));
+    EXPECT_EQ(assistant.FindChild("Red Tag")->Transform().AnchoredPosition(), MainScene::AssistantTagOffset);
+    EXPECT_FALSE(button->IsInteractable()) << "the unlock comes with the next check";
+    Seconds(5.1);
+    EXPECT_TRUE(button->IsInteractable());
+    EXPECT_EQ(Text("Canvas/TopBar/buttonAssistant/assistantTitle"), "My Assistant");
+    EXPECT_TRUE(Node("Canvas/TopBar/buttonAssistant").GetComponent<engine::Animator>()->Enabled());
+
+    Tap("Canvas/TopBar/buttonAssistant");
+    EXPECT_EQ(Showing(), (Names{"Assistant"}));
+    const auto& sent = UmengManager::Instance()->Sent();
+    EXPECT_NE(std::find_if(sent.begin(), sent.end(), [](const auto& e) { return e.first == "click_assistant"; }), sent.end());
+}
+
+TEST_F(MainSceneTest, TheWorkTagShowsWithinFiveSecondsOfAFinishedShift)
+{
+    MainScene& scene = Open();
+    engine::GameObject& work = Node("Canvas/BottomBar/Toggles/ToggleWork/workTag");
+    EXPECT_FALSE(TagShown(work));
+    MainService::Instance()->DoWork(2001);
+    app->FakeWall()->Advance(5 * 60 + 1);
+    ASSERT_TRUE(MainService::Instance()->HasWorkReward());
+    EXPECT_FALSE(TagShown(work)) << "only the timer refreshes it";
+    Seconds(scene.TagTimer() + 0.1);
+    EXPECT_TRUE(TagShown(work));
+    EXPECT_EQ(TagShown(Node("Canvas/BottomBar/Toggles/ToggleMission/missionTag")), MissionService::Instance()->HasMissionReward());
+    MainService::Instance()->RewardWork();
+    Seconds(5.1);
+    EXPECT_FALSE(TagShown(work));
 }
 
 TEST_F(MainSceneTest, TheMusicStartsWithTheScene)
