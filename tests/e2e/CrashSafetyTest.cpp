@@ -146,8 +146,10 @@ json NextMove(std::mt19937& random, const json& state)
 {
     std::map<int, std::vector<int>> placesByLevel;
     std::vector<int> parked;
+    int onTrack = 0;
     for (const auto& o : state.at("board")) {
         const int index = o.at("index").get<int>();
+        onTrack += o.at("effective").get<bool>() ? 1 : 0;
         if (o.at("placeType") == 1 && !o.at("effective").get<bool>() && index < 12) {
             placesByLevel[o.at("id").get<int>()].push_back(index);
             parked.push_back(index);
@@ -155,15 +157,18 @@ json NextMove(std::mt19937& random, const json& state)
     }
     const auto place = [](int i) { return "Place" + std::to_string(i); };
     const int roll = static_cast<int>(random() % 100);
-    if (roll < 35)
+    if (roll < 30)
         return {{"cmd", "tap"}, {"node", "**/buttonBuy"}};
-    if (roll < 65)
+    if (roll < 75)
         for (const auto& [level, places] : placesByLevel)
             if (places.size() >= 2)
                 return Drag(place(places[0]), place(places[1]));
-    if (roll < 80 && !parked.empty())
-        return Drag(place(parked[random() % parked.size()]), roll < 72 ? "Track" : place(static_cast<int>(random() % 12)));
-    if (roll < 84 && !parked.empty())
+    // The road takes a few cars only ("The road is jammed"); full, it takes nothing.
+    if (roll < 82 && !parked.empty() && onTrack < 4)
+        return Drag(place(parked[random() % parked.size()]), "Track");
+    if (roll < 86 && !parked.empty())
+        return Drag(place(parked[random() % parked.size()]), place(static_cast<int>(random() % 12)));
+    if (roll < 89 && !parked.empty())
         return Drag(place(parked[random() % parked.size()]), "recycleArea");
     return {{"cmd", "wait"}, {"seconds", 0.5 + (random() % 30) / 10.0}};
 }
