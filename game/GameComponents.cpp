@@ -7,6 +7,7 @@
 #include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/MainComponents.h"
+#include "game/ui/mission/MissionComponents.h"
 
 namespace Vornhal {
 
@@ -17,6 +18,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
     RegisterFrameworkComponents(registry);
     RegisterBoardComponents(registry);
     RegisterMainComponents(registry);
+    RegisterMissionComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 
