@@ -8,6 +8,7 @@
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/MainComponents.h"
 #include "game/ui/mission/MissionComponents.h"
+#include "game/ui/work/WorkComponents.h"
 
 namespace Vornhal {
 
@@ -19,6 +20,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
     RegisterBoardComponents(registry);
     RegisterMainComponents(registry);
     RegisterMissionComponents(registry);
+    RegisterWorkComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 
