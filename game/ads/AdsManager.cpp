@@ -32,10 +32,11 @@ void AdsManager::Load(const std::optional<std::vector<AdsProperty>>& remoteAccou
     const DateTime now = TimeHelper::NowDate();
     const std::string lastText = prefs.GetString(LAST_LOGIN_KEY, TimeHelper::StartTime().ToText());
     const DateTime last = DateTime::Parse(lastText).value_or(TimeHelper::StartTime());
-    prefs.SetString(LAST_LOGIN_KEY, now.ToText());
 
     showRecords.clear();
     if (TimeHelper::NotSameDay(last, now)) {
+        // The old day's counts go before the new date is stored: a kill in between must not
+        // carry them into the new day.
         prefs.SetString(SHOW_RECORDS_KEY, "{}");
     } else {
         // A damaged record reads as no shows today rather than stopping the ads.
@@ -45,6 +46,7 @@ void AdsManager::Load(const std::optional<std::vector<AdsProperty>>& remoteAccou
                 if (count.is_number_integer())
                     showRecords[id] = count.get<std::int32_t>();
     }
+    prefs.SetString(LAST_LOGIN_KEY, now.ToText());
 
     std::vector<AdsProperty> accounts;
     if (remoteAccounts && !remoteAccounts->empty()) {

@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/app/RandomSource.h"
+#include "engine/app/Settings.h"
 #include "engine/routine/Waits.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
@@ -13,6 +14,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform {
 
@@ -136,7 +138,9 @@ void SimAdStage::ShowVideo(const std::string& network, double length, std::funct
 
 void SimAdStage::ShowInterstitial(const std::string& network, std::function<void()> onClosed)
 {
-    mScreen->Open(SimAdScreen::Kind::Interstitial, network, 5.0, NextVideo::Watch, nullptr, std::move(onClosed));
+    const double length = std::clamp(App().Config().GetDouble(INTERSTITIAL_LENGTH, 5.0), 0.0, 600.0);
+    mScreen->Open(SimAdScreen::Kind::Interstitial, network, std::isfinite(length) ? length : 5.0, NextVideo::Watch,
+                  nullptr, std::move(onClosed));
 }
 
 void SimAdStage::ShowBanner(const std::string& network, const std::string& unitId)

@@ -37,6 +37,8 @@ class SimAdStage final : public engine::Component {
 public:
     static constexpr const char* OBJECT_NAME = "Simulated Ads";
     static constexpr const char* TEMPLATE = "Prefabs/Ads/Stage";
+    // Setting: seconds an interstitial stays before it closes itself (5; 0 closes it at once).
+    static constexpr const char* INTERSTITIAL_LENGTH = "ads_interstitial_length";
 
     // Made on first use; none while the application quits.
     static SimAdStage* Of(engine::Application& app);
@@ -63,7 +65,7 @@ public:
     // `onClosed` when it goes (by the close button, or by itself after a decided outcome).
     void ShowVideo(const std::string& network, double length, std::function<void()> onRewarded,
                    std::function<void()> onClosed);
-    // An interstitial: `onClosed` when the player closes it or after a few seconds.
+    // An interstitial: `onClosed` when the player closes it or after ads_interstitial_length seconds.
     void ShowInterstitial(const std::string& network, std::function<void()> onClosed);
     // The banner strip at the bottom, for one banner unit at a time.
     void ShowBanner(const std::string& network, const std::string& unitId);

@@ -54,16 +54,17 @@ TEST(AdsTest, TheDriverDecidesEachVideoAndTheOverlayCoversTheGame)
         kToMain, kState,                                                      // 0, 1
         {{"cmd", "ads"}, {"next", "reward"}, {"play", true}}, Wait(0.5),      // 2, 3
         {{"cmd", "find"}, {"node", "**/buttonClose"}},                        // 4
-        {{"cmd", "screenshot"}, {"path", shot}}, kState,                      // 5, 6
-        Wait(3), kState,                                                      // 7, 8
-        {{"cmd", "ads"}, {"next", "skip"}, {"play", true}}, Wait(2), kState,  // 9, 10, 11
-        {{"cmd", "ads"}, {"next", "nofill"}, {"play", true}}, Wait(1), kState, // 12, 13, 14
-        {{"cmd", "ads"}, {"play", true}}, Wait(1),                            // 15, 16
-        {{"cmd", "tap"}, {"node", "**/buttonClose"}}, Wait(0.2), kState,      // 17, 18, 19
-        {{"cmd", "ads"}, {"next", "sometimes"}},                              // 20
+        {{"cmd", "tap"}, {"node", "**/buttonBuy"}},                           // 5: under the video
+        {{"cmd", "screenshot"}, {"path", shot}}, kState,                      // 6, 7
+        Wait(3), kState,                                                      // 8, 9
+        {{"cmd", "ads"}, {"next", "skip"}, {"play", true}}, Wait(2), kState,  // 10, 11, 12
+        {{"cmd", "ads"}, {"next", "nofill"}, {"play", true}}, Wait(1), kState, // 13, 14, 15
+        {{"cmd", "ads"}, {"play", true}}, Wait(1),                            // 16, 17
+        {{"cmd", "tap"}, {"node", "**/buttonClose"}}, Wait(0.2), kState,      // 18, 19, 20
+        {{"cmd", "ads"}, {"next", "sometimes"}},                              // 21
     });
-    ASSERT_EQ(replies.size(), 22u);
-    for (std::size_t i = 0; i < 20; ++i)
+    ASSERT_EQ(replies.size(), 23u);
+    for (std::size_t i = 0; i < 21; ++i)
         EXPECT_EQ(replies[i].value("ok", false), true) << i << ": " << replies[i].dump();
 
     const json& start = replies[1].at("ads");
@@ -74,25 +75,27 @@ TEST(AdsTest, TheDriverDecidesEachVideoAndTheOverlayCoversTheGame)
     const std::string account = start.at("account");
 
     EXPECT_EQ(replies[4].at("visible"), true);
-    EXPECT_EQ(replies[6].at("ads").at("simulated").at("screen").at("kind"), "video");
+    EXPECT_EQ(replies[7].at("ads").at("simulated").at("screen").at("kind"), "video");
+    EXPECT_EQ(replies[7].at("coins"), replies[1].at("coins")) << "the video takes the touches: nothing bought";
+    EXPECT_EQ(replies[7].at("board"), replies[1].at("board"));
     EXPECT_TRUE(std::filesystem::exists(shot));
-    EXPECT_EQ(replies[5].at("width"), 720.0);
+    EXPECT_EQ(replies[6].at("width"), 720.0);
 
-    const json& rewarded = replies[8].at("ads");
+    const json& rewarded = replies[9].at("ads");
     EXPECT_EQ(rewarded.at("lastVideo"), true);
     EXPECT_TRUE(rewarded.at("simulated").at("screen").is_null());
     EXPECT_EQ(rewarded.at("showRecords").at(account), 1);
 
-    EXPECT_EQ(replies[11].at("ads").at("lastVideo"), false) << "skipped: no reward";
-    EXPECT_EQ(replies[11].at("ads").at("showRecords").at(account), 2) << "but shown";
+    EXPECT_EQ(replies[12].at("ads").at("lastVideo"), false) << "skipped: no reward";
+    EXPECT_EQ(replies[12].at("ads").at("showRecords").at(account), 2) << "but shown";
 
-    const json& noFill = replies[14].at("ads");
+    const json& noFill = replies[15].at("ads");
     EXPECT_EQ(noFill.at("lastVideo"), false);
     EXPECT_EQ(noFill.at("failureRecords").at(account), 1);
     EXPECT_EQ(noFill.at("showRecords").at(account), 2);
 
-    EXPECT_EQ(replies[19].at("ads").at("lastVideo"), false) << "closed by the player before its end";
-    EXPECT_EQ(replies[20].value("ok", true), false);
+    EXPECT_EQ(replies[20].at("ads").at("lastVideo"), false) << "closed by the player before its end";
+    EXPECT_EQ(replies[21].value("ok", true), false);
 }
 
 TEST(AdsTest, WithEveryNetworkFailingVideosAnswerAtOnceAndTheGamePlaysOn)

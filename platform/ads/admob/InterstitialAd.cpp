@@ -31,8 +31,13 @@ void InterstitialAd::LoadAd(const AdRequest& /*request*/)
 void InterstitialAd::Show()
 {
     SimAdStage* stage = SimAdStage::Of(mApp);
-    if (stage == nullptr || !mLoaded || !mLife || stage->ScreenShowing())
+    if (stage == nullptr || !mLoaded || !mLife)
         return;
+    if (stage->ScreenShowing()) {
+        // Another ad is on screen: this one closes unseen and stays loaded.
+        OnAdClosed.Fire();
+        return;
+    }
     mLoaded = false;
     std::weak_ptr<int> life = mLife;
     stage->ShowInterstitial("Admob", [this, life] {

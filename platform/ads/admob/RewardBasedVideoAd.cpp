@@ -55,7 +55,8 @@ bool RewardBasedVideoAd::IsLoaded() const
 void RewardBasedVideoAd::Show()
 {
     SimAdStage* stage = GetComponent<SimAdStage>();
-    if (stage == nullptr || !IsLoaded() || stage->ScreenShowing())
+    // A video asked for takes the screen from an interstitial (which closes).
+    if (stage == nullptr || !IsLoaded())
         return;
     mLoaded = false;
     std::weak_ptr<int> life = mLife;

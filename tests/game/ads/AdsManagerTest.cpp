@@ -2,11 +2,13 @@
 
 #include "engine/app/Application.h"
 #include "engine/prefs/PrefStore.h"
+#include "game/ads/AdsConfig.h"
 #include "game/ads/AdsProperty.h"
 #include "game/ads/RespAds.h"
 #include "game/backend/UmengManager.h"
 #include "game/data/GameConfig.h"
 #include "game/foundation/TimeHelper.h"
+#include "game/services/MissionService.h"
 #include "game/ui/framework/MessageManager.h"
 #include "support/AssetFolder.h"
 #include "support/FreshGameData.h"
@@ -14,6 +16,7 @@
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <memory>
@@ -194,6 +197,27 @@ TEST_F(AdsManagerTest, NoRemoteListTakesTheLocalAssetAndNoSupportedAccountLeaves
     EXPECT_EQ(ads.CurrentAdapter(), nullptr);
 }
 
+TEST_F(AdsManagerTest, DamagedRecordsReadAsNoShowsAndBadRowsKeepTheirDefaults)
+{
+    Start();
+    Prefs().SetString(AdsManager::LAST_LOGIN_KEY, "2026-12-24 09:00:00");
+    Prefs().SetString(AdsManager::SHOW_RECORDS_KEY, R"({"A": "many", "B": 3)");
+    AdsManager& ads = Start();
+    ads.Load(std::vector<AdsProperty>{Account("GoogleAds", "A", "a-video", 10, 1)});
+    EXPECT_TRUE(ads.showRecords.empty());
+    EXPECT_EQ(ads.currentIndex, 0);
+
+    std::vector<std::string> errors;
+    const auto config = Vornhal::AdsConfig::FromJson(nlohmann::json::parse(R"({"properties": [
+        {"platform": "GoogleAds", "appId": "g", "weight": "high", "maxTimes": 4},
+        "not a row",
+        {"appId": "no platform"}]})"), errors);
+    ASSERT_EQ(config.properties.size(), 2u);
+    EXPECT_EQ(config.properties[0].weight, 0);
+    EXPECT_EQ(config.properties[0].maxTimes, 4);
+    EXPECT_EQ(errors.size(), 3u) << "the weight, the row that is no object, the missing platform";
+}
+
 TEST_F(AdsManagerTest, WithoutAnAdapterAVideoFailsAndTestModeSucceedsAtOnce)
 {
     AdsManager& ads = Start();
@@ -210,6 +234,7 @@ TEST_F(AdsManagerTest, WithoutAnAdapterAVideoFailsAndTestModeSucceedsAtOnce)
     EXPECT_EQ(result, true);
     EXPECT_EQ(Events().size(), 2u) << "test mode sends nothing";
     EXPECT_TRUE(ads.showRecords.empty());
+    EXPECT_EQ(Vornhal::MissionService::Instance()->GetDailyCount(Vornhal::DailyType::VideoTimes), 0);
 }
 
 } // namespace

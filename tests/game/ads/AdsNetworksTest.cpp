@@ -121,6 +121,29 @@ TEST_F(AdsNetworksTest, ThePlayerDecidesWhenNothingIsDecided)
     EXPECT_EQ(result, true);
 }
 
+class ScreenTest : public AdsNetworksTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ScreenTest, AVideoAskedForDuringAnInterstitialTakesTheScreen)
+{
+    LoadOne(GetParam());
+    Ads().ShowInterstitial();
+    ASSERT_TRUE(Stage().ScreenShowing());
+    EXPECT_EQ(Stage().State().at("screen").at("kind"), "interstitial");
+    Stage().SetNextVideo(platform::NextVideo::Reward);
+    std::optional<bool> result;
+    Watch(result);
+    Run(3);
+    EXPECT_EQ(result, true);
+    EXPECT_FALSE(Stage().ScreenShowing());
+    EXPECT_FALSE(Adapter().isShowingInterstitial) << "the interstitial closed";
+    Run(1);
+    Ads().ShowInterstitial();
+    EXPECT_TRUE(Stage().ScreenShowing()) << "and the next one shows";
+}
+
+INSTANTIATE_TEST_SUITE_P(Networks, ScreenTest, ::testing::Values("GoogleAds", "MoPubAds", "VendorAds"),
+    [](const auto& param) { return std::string(param.param); });
+
 struct NoFillCase {
     const char* platform;
     int failures; // failed loads counted against the account

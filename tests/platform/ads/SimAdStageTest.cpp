@@ -158,6 +158,12 @@ TEST_F(SimAdStageTest, DecidedVideosCloseThemselvesAndInterstitialsAfterFiveSeco
     Run(1);
     EXPECT_FALSE(Stage().ScreenShowing());
     EXPECT_EQ(closes, 3);
+
+    app->Config().Set(SimAdStage::INTERSTITIAL_LENGTH, "0");
+    Stage().ShowInterstitial("Test", [&closes] { ++closes; });
+    Run(0.05);
+    EXPECT_FALSE(Stage().ScreenShowing()) << "a length of 0 closes it in the next frame";
+    EXPECT_EQ(closes, 4);
 }
 
 TEST_F(SimAdStageTest, TheStageDrawsRightAboveTheScenesRoots)
