@@ -4,6 +4,7 @@
 #include "game/ads/AdsComponents.h"
 #include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/ui/assistant/AssistantComponents.h"
 #include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/MainComponents.h"
@@ -21,6 +22,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
     RegisterMainComponents(registry);
     RegisterMissionComponents(registry);
     RegisterWorkComponents(registry);
+    RegisterAssistantComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 

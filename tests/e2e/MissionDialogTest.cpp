@@ -91,13 +91,7 @@ TEST(MissionDialogTest, CollectingDailyAndAchievementMissionsResortsTheLists)
     testing_support::TempFolder data;
     PlayedGame game(data, "2026-12-24T10:00:00");
     game.ToMain();
-    // Four cars, three merges: car level 3 completes the first achievement (2001).
-    for (int i = 0; i < 4; ++i)
-        game.Tap("**/buttonBuy");
-    for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 1}, {2, 3}, {1, 3}})
-        game.Do({{"cmd", "drag"}, {"from", "**/Place" + std::to_string(from)}, {"to", "**/Place" + std::to_string(to)},
-                 {"frames", 6}});
-    game.DismissReward();
+    game.ReachLevelThree();
     ASSERT_EQ(game.State().at("level"), 3);
 
     game.Tap("**/ToggleMission");

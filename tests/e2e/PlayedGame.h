@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace dialog_testing {
@@ -74,6 +75,17 @@ public:
 
     // The loading sequence, then the main scene.
     void ToMain() { Frames(120); }
+    // Four cars and three merges: car level 3, which unlocks the first assistant and completes
+    // the first achievement.
+    void ReachLevelThree()
+    {
+        for (int i = 0; i < 4; ++i)
+            Tap("**/buttonBuy");
+        for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 1}, {2, 3}, {1, 3}})
+            Do({{"cmd", "drag"}, {"from", "**/Place" + std::to_string(from)}, {"to", "**/Place" + std::to_string(to)},
+                {"frames", 6}});
+        DismissReward();
+    }
     // The next video is watched to its end; starts nothing.
     void NextVideoRewards() { Do({{"cmd", "ads"}, {"next", "reward"}}); }
 
