@@ -73,7 +73,7 @@ private:
 };
 
 // What holds in any state the game may have stored, between the writes of one move too.
-void ExpectConsistent(const Rates& rates, const json& state)
+void ExpectConsistent(const Rates& rates, const json& state, double otherDiamonds)
 {
     int highest = 1;
     for (const auto& car : state.at("board"))
@@ -81,7 +81,8 @@ void ExpectConsistent(const Rates& rates, const json& state)
             highest = std::max(highest, car.at("id").get<int>());
     const int level = state.at("level").get<int>();
     EXPECT_GE(level, highest) << "a car above the player's level: " << state.dump();
-    EXPECT_EQ(state.at("diamonds").get<double>(), rates.DiamondsAt(level)) << "the level-ups' diamonds: " << state.dump();
+    EXPECT_EQ(state.at("diamonds").get<double>(), rates.DiamondsAt(level) + otherDiamonds)
+        << "the level-ups' diamonds: " << state.dump();
 }
 
 // The stored progress a restart must bring back; coins are compared apart, with a tolerance.
@@ -113,7 +114,7 @@ public:
     Game(const testing_support::TempFolder& data, const std::string& clock, unsigned seed)
         : mProcess(kProgram, {"--headless", "--script", "-", "--data-dir", data.Path().string(), "--no-backend",
                               "--seed", std::to_string(seed), "--clock", clock, "--dt", std::to_string(kDt), "--set",
-                              "ads_interstitial_length=0"})
+                              "ads_interstitial_length=0", "--set", "ads_admob_video_length=0.2"})
     {
     }
     json Ask(const json& command)
@@ -181,6 +182,7 @@ void PlayAndKill(unsigned seed, int cycles)
     json stored;          // the state the game had stored when it was killed
     bool killedInWait = false;
     bool killedInMoves = false;  // in the middle of a burst of moves: only consistency is known
+    double signDiamonds = 0;     // what the sign-in paid
     double waitedSeconds = 0;
     for (int cycle = 0; cycle < cycles; ++cycle) {
         SCOPED_TRACE("seed " + std::to_string(seed) + ", kill point " + std::to_string(cycle));
@@ -192,7 +194,7 @@ void PlayAndKill(unsigned seed, int cycles)
         json state = game.Ask({{"cmd", "state"}});
         ASSERT_EQ(state.value("scene", ""), "Main") << state.dump();
 
-        ExpectConsistent(rates, state);
+        ExpectConsistent(rates, state, signDiamonds);
         if (!stored.is_null() && !killedInMoves) {
             json expected = Kept(stored);
             json restarted = Kept(state);
@@ -213,6 +215,31 @@ void PlayAndKill(unsigned seed, int cycles)
             EXPECT_LE(after, before + allowed) << "coins from nowhere";
         }
 
+        // Early in the run, the day's sign-in (through a watched video) and a work shift, through
+        // their dialogs, so that the kills that follow find them stored.
+        const auto closeDialogs = [&game] {
+            for (int i = 0; i < 3 && !game.Ask({{"cmd", "state"}}).value("dialogs", json::array()).empty(); ++i) {
+                game.Ask({{"cmd", "key"}, {"key", "Escape"}});
+                game.Ask({{"cmd", "frames"}, {"n", 2}});
+            }
+        };
+        if (cycle == 1) {
+            const double before = game.Ask({{"cmd", "state"}}).at("diamonds").get<double>();
+            game.Ask({{"cmd", "tap"}, {"node", "**/ToggleMission"}});
+            game.Ask({{"cmd", "frames"}, {"n", 2}});
+            game.Ask({{"cmd", "ads"}, {"next", "reward"}});
+            game.Ask({{"cmd", "tap"}, {"node", "**/buttonSign"}});
+            game.Ask({{"cmd", "wait"}, {"seconds", 1}});
+            closeDialogs();
+            signDiamonds = game.Ask({{"cmd", "state"}}).at("diamonds").get<double>() - before;
+        }
+        if (cycle == 2) {
+            game.Ask({{"cmd", "tap"}, {"node", "**/ToggleWork"}});
+            game.Ask({{"cmd", "frames"}, {"n", 2}});
+            game.Ask({{"cmd", "tap"}, {"node", "**/workList/Content/WorkItem0/buttonWork"}});
+            game.Ask({{"cmd", "frames"}, {"n", 2}});
+            closeDialogs();
+        }
         const int moves = 2 + static_cast<int>(random() % 6);
         for (int i = 0; i < moves; ++i) {
             game.Ask(NextMove(random, state));
@@ -240,6 +267,8 @@ void PlayAndKill(unsigned seed, int cycles)
     // The moves must have reached what the checks cover: merges to new levels, missions counted.
     EXPECT_GE(stored.at("level").get<int>(), 3) << stored.dump();
     EXPECT_FALSE(stored.at("todayRecord").empty());
+    EXPECT_EQ(stored.at("signTimes"), 1) << "the sign-in was kept through every kill";
+    EXPECT_NE(stored.at("work").at("id"), -1) << "the shift was kept through every kill";
 }
 
 } // namespace
