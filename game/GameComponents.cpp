@@ -5,6 +5,7 @@
 #include "game/backend/BackendLinks.h"
 #include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/ui/cash/CashComponents.h"
 #include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/MainComponents.h"
@@ -19,6 +20,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
     RegisterFrameworkComponents(registry);
     RegisterBoardComponents(registry);
     RegisterMainComponents(registry);
+    RegisterCashComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 
