@@ -96,6 +96,8 @@ TEST_F(CashDialogTest, ThroughTheDriverBothTabsAndTheFormWork)
     game.Tap("buttonBuy");
     game.Ask({{"cmd", "drag"}, {"from", "**/Place0"}, {"to", "**/Place1"}, {"frames", 6}});
     game.WaitFor("/backend/currencyAmount"_json_pointer, 500.0);
+    game.Ask({{"cmd", "key"}, {"key", "Escape"}}); // the level-up's reward dialog, where there is one
+    game.WaitFor("/dialogs"_json_pointer, json::array());
 
     game.Tap("buttonCash");
     json state = game.WaitFor("/cash/products"_json_pointer,

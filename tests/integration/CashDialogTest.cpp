@@ -85,15 +85,14 @@ TEST_F(CashDialogTest, AnUnaffordableProductIsRefusedAndAnAffordableOneIsWithdra
 {
     StartServer();
     Vornhal::Pelmora& client = Login();
-    Credit(client, 500);
+    Credit(client, 499.5); // half a diamond short of the $5
     CashDialog& dialog = Open(0);
-    EXPECT_EQ(Text("textDiamonds"), "500");
-
-    client.CurrencyAmount = 499.5; // half a diamond short of the $5
+    EXPECT_EQ(Text("textDiamonds"), "499.5");
     Tap("ProductItem1/buttonBuy");
     EXPECT_EQ(LastToast(), "Diamonds are not enought.");
     EXPECT_FALSE(Active("withdrawRoot"));
-    client.CurrencyAmount = 500;
+    Credit(client, 0.5);
+    ASSERT_TRUE(Pump([&] { return Text("textDiamonds") == "500"; }));
 
     // A second product in the same opening shows its own name, price and picture.
     Tap("ProductItem0/buttonBuy");
