@@ -32,7 +32,8 @@ nav a.on{background:var(--orange);color:#fff;box-shadow:0 3px 0 var(--orange-lip
 nav form{margin-left:auto}
 main{max-width:1100px;margin:0 auto;padding:14px}
 .panel{background:#fff;border-radius:18px;padding:14px 16px;margin:0 0 14px;box-shadow:0 3px 0 #1B24331C,0 8px 18px #1B243312}
-.panel h2{margin:0 0 10px;font-size:17px}
+.panel h2{margin:0 0 10px;font-size:17px;overflow-wrap:anywhere}
+a{color:var(--blue-lip)}
 .inner{background:var(--paper);border-radius:12px;padding:10px}
 .notice{padding:10px 14px;border-radius:12px;margin:0 0 14px;background:#E3F7E7;border:2px solid var(--green)}
 .notice.bad{background:#FDE3E1;border-color:var(--red)}
@@ -48,7 +49,7 @@ svg text{font-size:9px;fill:var(--ink);text-anchor:middle}
 svg text.l{fill:var(--soft)}
 .scroll{overflow-x:auto}
 table{border-collapse:collapse;width:100%;font-size:14px}
-th,td{text-align:left;padding:7px 8px;border-bottom:1px solid #EFE4CF;vertical-align:top}
+th,td{text-align:left;padding:7px 8px;border-bottom:1px solid #EFE4CF;vertical-align:top;overflow-wrap:anywhere}
 th{color:var(--soft);font-weight:normal;font-size:13px}
 td.n,th.n{text-align:right;font-variant-numeric:tabular-nums}
 .muted{color:var(--soft)}
@@ -67,6 +68,7 @@ button:active{transform:translateY(2px);box-shadow:none}
 button:disabled{opacity:.6}
 .actions{display:flex;gap:6px;flex-wrap:wrap}
 .grid{display:grid;grid-template-columns:repeat(auto-fit,minmax(220px,1fr));gap:10px}
+.grid label{justify-content:flex-end}
 .login{max-width:360px;margin:40px auto}
 .login form{display:flex;flex-direction:column;gap:12px}
 @media (max-width:600px){main{padding:10px}.panel{padding:12px}th,td{padding:6px 5px}.hide-s{display:none}}
