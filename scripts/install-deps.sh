@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   sox wrk
   clang libclang-rt-14-dev
+  chromium chromium-driver
   desktop-file-utils appstream
 )
 

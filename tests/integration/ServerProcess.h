@@ -27,6 +27,9 @@ public:
     // Sends SIGKILL (nothing gets a chance to finish) and waits for the end.
     void Kill();
 
+    // The next line the server printed after its ready line (e.g. the console's address);
+    // empty once its output has ended.
+    std::string NextLine();
     // Runs the binary to the end (an admin command); its standard output and exit code.
     static std::string Run(const std::vector<std::string>& args, int* exitCode = nullptr);
     static std::string Binary();
@@ -34,6 +37,7 @@ public:
 
 private:
     pid_t mPid = -1;
+    int mOut = -1;
 };
 
 } // namespace parkfuse::test
