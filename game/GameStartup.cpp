@@ -16,6 +16,7 @@
 #include "game/persistence/EncryptExt.h"
 #include "game/persistence/EncryptHelper.h"
 #include "game/ui/loading/LoadingScene.h"
+#include "game/ui/main/UiDriverState.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -47,6 +48,7 @@ nlohmann::json GameState(engine::Application& app)
                                 {"updateShown", loading->UpdateShown()}};
             break;
         }
+    AddUiState(state);
     return state;
 }
 

@@ -6,6 +6,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>
+#include <vector>
 
 namespace Vornhal {
 
@@ -24,6 +25,8 @@ public:
     double CurrencyAmount = 0;
     // 1: the login reply named a newer app version; 0: it did not; -1: no reply yet.
     int versionResult = -1;
+    // Names of the cash-out products; the main screen's exchange notices pick from them.
+    std::vector<std::string> mProductNames;
 
     // Made on first use on its object, kept across scenes; none when no application is attached
     // or it quits.
