@@ -7,6 +7,7 @@
 #include "engine/scene/ObjectTree.h"
 #include "game/backend/BackendLinks.h"
 #include "game/backend/Pelmora.h"
+#include "game/board/BoardDriverCommands.h"
 #include "game/board/EconomyState.h"
 #include "game/data/GameDataLoaders.h"
 #include "game/foundation/GameRandom.h"
@@ -64,6 +65,7 @@ void StartGame(engine::Application& app)
     GameDataLoaders::Install();
     BackendLinks::Install();
     app.Driver().SetStateProvider([&app] { return GameState(app); });
+    RegisterBoardDriverCommands(app);
 }
 
 } // namespace Vornhal

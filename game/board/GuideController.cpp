@@ -82,6 +82,15 @@ void GuideController::OnDestroyed()
     ReleaseTouchMask();
 }
 
+void GuideController::OnLateFrame(float /*dt*/)
+{
+    // A step that is done lets go of the screen in the frame it is done in; its routine then
+    // lifts the locks and moves on in the next frame.
+    const bool done = (mStep == Step::SecondMerge && PlayerLevel() > 1) || (mStep == Step::ThirdTrack && Passed());
+    if (done && canvas->ActiveSelf())
+        HideOverlay();
+}
+
 bool GuideController::CheckGuide()
 {
     if (PlayerLevel() <= 1) {

@@ -47,6 +47,7 @@ public:
 protected:
     void OnCreated() override;
     void OnStart() override;
+    void OnLateFrame(float dt) override;
     void OnDestroyed() override;
 
 private:

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -112,4 +113,47 @@ TEST(BoardPlayTest, AGameKilledRightAfterAMergeRestartsWithTheMergedBoard)
     const double earned = state.at("coins").get<double>() - before.at("coins").get<double>();
     EXPECT_LE(earned, 3 * 19.0);
     EXPECT_NEAR(std::fmod(earned + 1e-6, 19.0), 0.0, 1e-5);
+}
+
+TEST(BoardPlayTest, AFreshInstallIsWalkedThroughTheTutorialStepByStep)
+{
+    testing_support::TempFolder data;
+    const auto shot = [&](const std::string& name) {
+        return "{\"cmd\":\"screenshot\",\"path\":\"" + (data.Path() / (name + ".png")).string() + "\"}\n";
+    };
+    const auto replies = Play(data, kState + shot("step1") + kBuy + kState + kBuy + "{\"cmd\":\"frames\",\"n\":3}\n" + kState +
+                                        shot("step2") + Drag("Place0", "recycleArea") + Drag("Place0", "Place1") +
+                                        "{\"cmd\":\"frames\",\"n\":3}\n" + kState + shot("step3") + Drag("Place1", "Track") +
+                                        "{\"cmd\":\"frames\",\"n\":3}\n" + kState);
+    ASSERT_EQ(replies.size(), 18u);
+    const std::vector<std::pair<std::size_t, int>> steps = {{1, 1}, {4, 1}, {7, 2}, {12, 3}, {16, 0}};
+    for (const auto& [reply, step] : steps)
+        EXPECT_EQ(replies[reply].at("guideStep"), step) << reply;
+    EXPECT_EQ(replies[7].at("board").size(), 2u);
+    EXPECT_EQ(replies[12].at("board"), json::array({Occupant(1, 2)})) << "the recycle area refused the car during the merge step";
+    const json& done = replies[16];
+    EXPECT_EQ(done.at("guidePassed"), true);
+    EXPECT_EQ(done.at("board"), json::array({Occupant(1, 2, true)}));
+    EXPECT_EQ(done.at("runningCars"), json::array({1}));
+    for (const char* name : {"step1", "step2", "step3"})
+        EXPECT_GT(std::filesystem::file_size(data.Path() / (std::string(name) + ".png")), 10000u) << name;
+}
+
+TEST(BoardPlayTest, DropsSellSwapAndReturnCarsAfterTheTutorial)
+{
+    testing_support::TempFolder data;
+    const std::string tutorial = kBuy + kBuy + Drag("Place0", "Place1") + Drag("Place1", "Track");
+    const auto replies = Play(data, tutorial + kBuy + kBuy + kBuy + kState + Drag("Place0", "Place1") + kState +
+                                        Drag("Place2", "recycleArea") + kState +
+                                        "{\"cmd\":\"tap\",\"node\":\"**/cancelButton\"}\n" + Drag("Place0", "Place1") + kState);
+    ASSERT_EQ(replies.size(), 17u);
+    EXPECT_EQ(replies[8].at("board"), json::array({Occupant(0, 1), Occupant(1, 2, true), Occupant(2, 1), Occupant(3, 1)}));
+    EXPECT_EQ(replies[10].at("board"), replies[8].at("board")) << "a car dropped on a car on the track goes back";
+    EXPECT_EQ(replies[12].at("board"), json::array({Occupant(0, 1), Occupant(1, 2, true), Occupant(3, 1)}));
+    // Sold for level 1's recyclePrice, give or take a payout of the board.
+    const double gained = replies[12].at("coins").get<double>() - replies[10].at("coins").get<double>();
+    EXPECT_GE(gained, 50.0);
+    EXPECT_LT(gained, 50.0 + 48.5 + 1);
+    EXPECT_EQ(replies[15].at("board"), json::array({Occupant(0, 2), Occupant(1, 1), Occupant(3, 1)})) << "swapped";
+    EXPECT_EQ(replies[15].at("runningCars"), json::array());
 }

@@ -2,6 +2,8 @@
 hatchbacks, saloons, coupes, supercars and hypercars. Within a band each level adds a detail
 (lights, a stripe, a spoiler, rims) and has its own paint; the band changes the silhouette."""
 
+import math
+
 from svg import Svg, shade
 
 # Paint of each level: body colour and accent colour.
@@ -13,82 +15,93 @@ PAINT = [
     ("#FF3DA8", "#FFE27A"), ("#00C2FF", "#FFFFFF"), ("#7CFF6B", "#1E1E24"), ("#B94CFF", "#5EF0FF"), ("#FFD700", "#FF3DA8"),
 ]
 
-# Side silhouettes, facing right on a 240 x 150 canvas, ground at y = 132.
+# Side silhouettes, facing right on a 240 x 150 canvas, wheels standing on y = 122 + r.
 SIDE = {
-    0: dict(body="M24 118 Q20 98 34 92 L66 86 Q84 54 104 50 L168 50 Q184 52 196 82 L212 88 Q224 94 222 112 Q222 122 210 122 L34 122 Q24 122 24 118 Z",
-            window="M74 86 Q88 60 104 58 L130 58 L130 86 Z M138 58 L164 58 Q176 60 186 84 L138 86 Z",
-            wheels=(66, 182), r=19, light=(212, 96), tail=(28, 100)),
-    1: dict(body="M16 116 Q14 100 28 96 L60 92 Q82 60 106 56 L160 56 Q180 58 198 88 L220 94 Q230 100 228 114 Q228 122 216 122 L26 122 Q16 122 16 116 Z",
-            window="M68 92 Q88 66 108 63 L132 63 L132 92 Z M140 63 L160 63 Q176 66 190 90 L140 92 Z",
-            wheels=(60, 186), r=19, light=(218, 101), tail=(20, 103)),
+    # Hatchbacks: short and tall, a near-upright tail, small wheels.
+    0: dict(body="M40 122 L36 70 Q36 52 56 50 L130 48 Q146 48 156 62 L172 86 L198 92 Q208 96 206 114 Q206 122 196 122 Z",
+            window="M48 86 L46 64 Q48 58 58 58 L100 57 L100 86 Z M108 57 L128 56 Q140 57 148 68 L160 86 L108 86 Z",
+            wheels=(74, 174), r=17, light=(200, 100), tail=(40, 92)),
+    # Saloons: three boxes, a boot behind the cabin.
+    1: dict(body="M18 118 Q16 96 28 94 L62 92 L82 62 Q90 54 104 54 L150 54 Q162 54 172 64 L192 88 L216 94 Q228 98 226 114 Q226 122 214 122 L26 122 Q18 122 18 118 Z",
+            window="M86 90 L96 64 Q100 60 108 60 L126 60 L126 90 Z M134 60 L150 60 Q158 60 164 68 L180 90 L134 90 Z",
+            wheels=(62, 184), r=19, light=(218, 102), tail=(20, 100)),
+    # Coupes: a long fastback.
     2: dict(body="M14 114 Q12 102 26 100 L70 94 Q100 64 132 60 L160 62 Q186 70 206 92 L224 98 Q232 104 230 114 Q230 122 218 122 L24 122 Q14 122 14 114 Z",
             window="M84 93 Q106 70 132 67 L156 68 Q176 74 192 92 Z",
             wheels=(58, 188), r=20, light=(222, 104), tail=(18, 106)),
-    3: dict(body="M12 112 Q10 104 22 102 L76 98 Q110 70 140 68 L166 70 Q196 82 214 98 L230 104 Q236 110 232 116 Q230 122 220 122 L22 122 Q12 122 12 112 Z",
-            window="M92 97 Q116 76 142 74 L162 76 Q186 86 198 98 Z",
-            wheels=(56, 190), r=21, light=(224, 108), tail=(16, 108)),
-    4: dict(body="M10 112 Q8 106 18 104 L70 102 Q104 78 138 76 L170 78 Q204 88 222 102 L234 106 Q238 112 234 118 Q232 122 222 122 L20 122 Q10 122 10 112 Z",
-            window="M96 101 Q120 83 142 82 L170 84 Q192 92 204 102 Z",
-            wheels=(54, 192), r=21, light=(228, 110), tail=(14, 110)),
+    # Supercars: a low wedge with a wing.
+    3: dict(body="M10 114 Q8 104 20 102 L64 100 Q100 74 134 72 L158 72 Q186 78 210 96 L232 104 Q238 110 234 117 Q232 122 222 122 L20 122 Q10 122 10 114 Z",
+            window="M88 99 Q110 80 134 78 L154 78 Q176 84 192 98 Z",
+            wheels=(56, 190), r=21, light=(226, 108), tail=(14, 108)),
+    # Hypercars: flat as a blade, a bubble canopy, fins and light.
+    4: dict(body="M8 114 Q6 108 16 106 L60 104 Q96 82 128 80 L150 80 Q184 84 214 100 L236 108 Q240 114 236 118 Q234 122 224 122 L18 122 Q8 122 8 114 Z",
+            window="M90 103 Q112 86 132 85 L150 85 Q172 88 190 101 Z",
+            wheels=(54, 192), r=22, light=(228, 112), tail=(12, 110)),
 }
 
 # Top views, facing right on a 150 x 80 canvas: half-widths and nose/tail lengths per band.
-TOP = {0: (28, 14, 10), 1: (26, 16, 10), 2: (25, 20, 8), 3: (26, 24, 8), 4: (27, 26, 6)}
+TOP = {0: (27, 12, 12), 1: (26, 16, 10), 2: (25, 20, 8), 3: (26, 24, 8), 4: (27, 28, 6)}
 
 
 def side(level):
     band, step = divmod(level - 1, 5)
     colour, accent = PAINT[level - 1]
     shape = SIDE[band]
+    dark = shade(colour, -0.5)
     s = Svg(240, 150)
-    s.linear("paint", [(0, shade(colour, 0.35)), (0.55, colour), (1, shade(colour, -0.35))], vertical=True)
-    s.linear("glass", [(0, "#CFEFFF"), (1, "#4A6C8C")], vertical=True)
-    s.radial("glow", [(0, accent, 0.85), (1, accent, 0)])
+    s.linear("paint", [(0, shade(colour, 0.45)), (0.5, colour), (1, shade(colour, -0.22))], vertical=True)
+    s.linear("glass", [(0, "#DDF4FF"), (1, "#5B7FA3")] if band < 4 else [(0, shade(accent, 0.6)), (1, shade(accent, -0.55))])
+    s.radial("glow", [(0, accent, 0.75), (0.6, accent, 0.3), (1, accent, 0)])
+    r = shape["r"]
+    ground = 122 + r
     if band == 4:
-        s.ellipse(120, 130, 112, 14, "url(#glow)")
-    s.ellipse(122, 132, 104, 7, "#1B2433", 0.22)
-    # Spoilers: a lip from level 4 of each band on, a wing for the supercars and hypercars.
-    if band >= 3:
-        s.path(f"M{shape['tail'][0] + 4} {shape['tail'][1] - 10} L{shape['tail'][0] + 2} {shape['tail'][1] - 22} "
-               f"L{shape['tail'][0] + 30} {shape['tail'][1] - 24} L{shape['tail'][0] + 26} {shape['tail'][1] - 10} Z",
-               shade(colour, -0.45))
-    s.path(shape["body"], "url(#paint)", stroke=shade(colour, -0.55), width=2.5)
-    s.path(shape["window"], "url(#glass)", stroke=shade(colour, -0.55), width=2)
-    # A sheen along the shoulder.
-    s.path(f"M40 {shape['light'][1] - 8} L200 {shape['light'][1] - 12}", "none", stroke="#FFFFFF", width=3, opacity=0.45)
-    if step >= 2 or band >= 2:
-        y = shape["light"][1] + 6
-        s.rect(30, y, 180, 5 if band < 3 else 7, accent, rx=2)
-    if band >= 1 and step >= 1:
-        s.rect(40, 112, 160, 3, shade(colour, -0.5))
-    if band >= 3:
-        # Side intakes.
-        s.path(f"M{shape['wheels'][1] - 52} 104 L{shape['wheels'][1] - 30} 100 L{shape['wheels'][1] - 30} 112 Z", "#1E1E24")
-    if step >= 3 and band < 3:
-        tail = shape["tail"]
-        s.path(f"M{tail[0] + 8} {tail[1] - 14} L{tail[0] + 6} {tail[1] - 22} L{tail[0] + 28} {tail[1] - 22} L{tail[0] + 26} {tail[1] - 14} Z",
-               shade(colour, -0.5))
-    lx, ly = shape["light"]
-    s.ellipse(lx, ly, 8, 4, "#FFF6C2", stroke="#E3A81C", width=1.5)
-    if step >= 1 or band >= 2:
-        s.ellipse(lx + 6, ly, 14, 6, "#FFF6C2", 0.45)
+        s.ellipse(120, 108, 122, 40, "url(#glow)")
+    s.ellipse(122, ground, 104, 7, "#1B2433", 0.22)
     tx, ty = shape["tail"]
-    s.rect(tx - 2, ty - 4, 10, 8, "#F0392F", rx=3)
+    if band == 3:
+        # The wing on two struts.
+        s.rect(tx + 14, ty - 30, 5, 28, dark)
+        s.rect(tx + 30, ty - 30, 5, 28, dark)
+        s.path(f"M{tx - 6} {ty - 30} L{tx + 46} {ty - 34} L{tx + 48} {ty - 26} L{tx - 4} {ty - 22} Z", dark,
+               stroke=accent if step >= 2 else dark, width=2)
+    if band == 4:
+        s.path(f"M{tx + 4} {ty - 4} L{tx - 4} {ty - 28} L{tx + 18} {ty - 24} L{tx + 28} {ty - 4} Z", accent, 0.9)
+    if band == 0 and step >= 3:
+        # A roof box on the hatchback.
+        s.rect(64, 40, 70, 10, dark, rx=4)
+    s.path(shape["body"], "url(#paint)", stroke=dark, width=2.5)
+    s.path(shape["window"], "url(#glass)", stroke=dark, width=2)
+    lx, ly = shape["light"]
+    # A sheen along the shoulder.
+    s.path(f"M{tx + 20} {ly - 8} L{lx - 20} {ly - 11}", "none", 0.5, "#FFFFFF", 3)
+    if step >= 2 or band >= 2:
+        s.rect(tx + 14, ly + 5, lx - tx - 30, 5 if band < 3 else 7, accent, rx=2)
+    if band >= 1 and step >= 1:
+        s.rect(tx + 24, 113, lx - tx - 50, 3, dark)
+    if band >= 3:
+        wx = shape["wheels"][1]
+        s.path(f"M{wx - 54} 106 L{wx - 30} 100 L{wx - 30} 114 Z", "#1E1E24")
+    if band in (1, 2) and step >= 3:
+        s.path(f"M{tx + 2} {ty - 6} L{tx} {ty - 16} L{tx + 26} {ty - 16} L{tx + 24} {ty - 6} Z", dark)
+    s.ellipse(lx, ly, 8 if band < 3 else 11, 4, "#FFF6C2", stroke="#E3A81C", width=1.5)
+    if step >= 1 or band >= 2:
+        s.ellipse(lx + 8, ly, 16, 6, "#FFF6C2", 0.45)
+    s.rect(tx - 2, ty - 4, 10 if band < 3 else 14, 7, "#F0392F", rx=3)
     for x in shape["wheels"]:
-        r = shape["r"]
-        s.circle(x, 122, r + 3, shade(colour, -0.6))
+        s.circle(x, 122, r + 3, dark)
         s.circle(x, 122, r, "#23262E")
-        rim = "#FFD45A" if step >= 4 or band >= 4 else "#D7DCE4"
-        s.circle(x, 122, r * 0.58, rim, stroke="#8A93A6", width=1.5)
-        for k in range(5 if band < 3 else 6):
-            import math
-            a = 2 * math.pi * k / (5 if band < 3 else 6)
-            s.line(x, 122, x + r * 0.5 * math.cos(a), 122 + r * 0.5 * math.sin(a), "#8A93A6", 2)
+        rim = accent if band == 4 else ("#FFD45A" if step >= 4 or band == 3 else "#D7DCE4")
+        s.circle(x, 122, r * 0.6, rim, stroke="#8A93A6", width=1.5)
+        spokes = 5 if band < 3 else 6
+        for k in range(spokes):
+            a = 2 * math.pi * k / spokes
+            s.line(x, 122, x + r * 0.52 * math.cos(a), 122 + r * 0.52 * math.sin(a), "#5A6272", 2)
         s.circle(x, 122, r * 0.18, "#5A6272")
     if band == 4:
-        # Neon underglow line and a canopy fin.
-        s.line(40, 124, 200, 124, accent, 3, 0.9)
-        s.path("M90 84 L70 70 L84 72 L104 84 Z", accent, 0.85)
+        s.line(40, 121, 200, 121, accent, 3, 0.95)
+        s.line(150, 96, 206, 104, "#FFFFFF", 2, 0.8)
+        for k in range(step + 1):
+            s.rect(60 + k * 8, 109, 5, 3, accent)
     return s.text()
 
 

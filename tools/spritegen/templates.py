@@ -64,7 +64,7 @@ BOX_CLIP = {"Idle": {"loop": True, "duration": 1.6, "tracks": {"scale": [
 
 def track():
     points = [node(f"w{i}", centre(x, y, rotation=a)) for i, (x, y, a) in enumerate(board.way_points())]
-    earn = [node(f"Earn{i}", centre(0, 0, 150, 44), [{"type": "Animator", "clips": LAP_CLIP}],
+    earn = [node(f"Earn{i}", centre(0, 0, 150, 50), [image("Board/pill", color="#2F3545D8"), {"type": "Animator", "clips": LAP_CLIP}],
                  [node("Text", None, [label("+0", 34, GOLD)])], active=False) for i in range(6)]
     return node("Track", at(*TRACK_POS, *TRACK_SIZE),
                 [{"type": "PlaceCollider", "place": 999}, image("Board/track", True)],
@@ -163,7 +163,8 @@ def car_item():
         node("Center", centre(0, 0)),
         node("levelBg", {"anchors": [0, 0, 0, 0], "pos": [20, 18], "size": [46, 46]}, [image("Board/level_badge")],
              [node("levelText", {"pos": [0, -2]}, [label("1", 26, INK)])]),
-        node("earnValue", centre(0, -6, 190, 40), [label("", 30, GOLD), {"type": "Animator", "clips": EARN_CLIP}]),
+        node("earnValue", centre(0, -6, 120, 44), [image("Board/pill", color="#2F354500"), label("", 30, GOLD),
+                                                   {"type": "Animator", "clips": EARN_CLIP}]),
         node("cancelButton", {"anchors": [1, 0, 1, 0], "pos": [-18, 16], "size": [52, 52]},
              [image("Board/cancel", True), {"type": "Button"}], active=False)])
 
