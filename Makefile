@@ -15,10 +15,10 @@ build: deps
 play: build
 	bash scripts/play.sh build/play/bin $(ARGS)
 
-# Sanitized build; every test through ctest.
+# Sanitized build, warnings as errors; every test through ctest.
 test: deps
 	cmake -S . -B build/test $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" \
-	  -DPARKFUSE_SANITIZE=ON -DPARKFUSE_BENCH=OFF
+	  -DPARKFUSE_SANITIZE=ON -DPARKFUSE_WERROR=ON -DPARKFUSE_BENCH=OFF
 	cmake --build build/test -j $(JOBS)
 	cd build/test && ctest --output-on-failure --timeout 300 -j $(JOBS) $(CTEST_ARGS)
 

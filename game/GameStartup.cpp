@@ -16,6 +16,7 @@
 #include "game/foundation/WallClockKeeper.h"
 #include "game/persistence/EncryptExt.h"
 #include "game/persistence/EncryptHelper.h"
+#include "game/services/ProgressionState.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/UiDriverState.h"
 
@@ -42,6 +43,7 @@ nlohmann::json GameState(engine::Application& app)
     nlohmann::json state;
     state["backend"] = Pelmora::State(Pelmora::Find());
     state.update(EconomyState());
+    AddProgressionState(state);
     for (std::size_t i = 0; i < app.Objects().RootCount(); ++i)
         if (auto* loading = app.Objects().Root(i).GetComponentInChildren<LoadingScene>(true)) {
             state["loading"] = {{"progress", loading->Progress()},

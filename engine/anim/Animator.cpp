@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include <cmath>
+#include <utility>
 
 namespace engine {
 
@@ -50,6 +51,37 @@ const AnimationClip* Animator::Current() const
     return it != mClips.end() ? &it->second : nullptr;
 }
 
+AnimatorStateInfo Animator::CurrentInfo() const
+{
+    AnimatorStateInfo info;
+    info.name = mState;
+    if (const AnimationClip* clip = Current()) {
+        info.length = clip->Duration();
+        info.normalizedTime = info.length > 0.f ? mTime / info.length : 1.f;
+    }
+    return info;
+}
+
+bool Animator::TellListeners(bool enter)
+{
+    const unsigned generation = mGeneration;
+    const AnimatorStateInfo info = CurrentInfo();
+    GameObject& object = Object();
+    // By index: a listener may add components.
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* listener = dynamic_cast<AnimatorStateListener*>(&object.ComponentAt(i));
+        if (listener == nullptr)
+            continue;
+        if (enter)
+            listener->OnStateEnter(*this, info, 0);
+        else
+            listener->OnStateExit(*this, info, 0);
+        if (generation != mGeneration)
+            return false;
+    }
+    return true;
+}
+
 bool Animator::Play(std::string_view state)
 {
     const auto it = mClips.find(state);
@@ -57,12 +89,23 @@ bool Animator::Play(std::string_view state)
         spdlog::warn("Animator on \"{}\" has no state \"{}\"", Object().Path(), state);
         return false;
     }
+    const std::string name = it->first;   // a listener may replace the clips
+    if (std::exchange(mEntered, false)) {
+        ++mGeneration;
+        if (!TellListeners(false))
+            return true;   // a listener started another state instead
+    }
+    const auto next = mClips.find(name);
+    if (next == mClips.end())
+        return false;
     ++mGeneration;
-    mState = it->first;
+    mState = next->first;
     mTime = 0.f;
     mPlaying = true;
     mFresh = true;
-    it->second.Apply(Object(), 0.f);
+    next->second.Apply(Object(), 0.f);
+    mEntered = true;
+    TellListeners(true);
     return true;
 }
 
@@ -70,6 +113,8 @@ void Animator::Stop()
 {
     ++mGeneration;
     mPlaying = false;
+    if (std::exchange(mEntered, false))
+        TellListeners(false);
 }
 
 bool Animator::FireEvents(const AnimationClip& clip, float from, float to)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/anim/AnimationClip.h"
+#include "engine/anim/AnimatorStateListener.h"
 #include "engine/scene/Component.h"
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@ namespace engine {
 // Each frame the playing clip sets the object's properties; events fire as their time passes
 // (on every round of a looping clip), as messages to the object's components. When a clip that
 // does not loop ends, it holds its last values, fires its end events, and plays "next" if set.
+// Components of the object that are AnimatorStateListeners hear each state entered and left.
 class Animator : public Component {
 public:
     // Starts the state from its beginning (also when it is already playing); false, with a
@@ -50,6 +52,9 @@ protected:
 
 private:
     const AnimationClip* Current() const;
+    AnimatorStateInfo CurrentInfo() const;
+    // Tells the listeners of the object; false when one of them changed the state meanwhile.
+    bool TellListeners(bool enter);
     // Fires the events with a time in (from, to]; false when one of them changed the state.
     bool FireEvents(const AnimationClip& clip, float from, float to);
 
@@ -58,6 +63,7 @@ private:
     float mTime = 0.f;
     bool mPlaying = false;
     bool mFresh = false;      // no step of this round yet
+    bool mEntered = false;    // listeners heard mState enter and not yet leave
     unsigned mGeneration = 0; // bumped by every Play and Stop
     std::function<void(const std::string&)> mOnClipEnd;
 };

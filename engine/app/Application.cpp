@@ -3,6 +3,7 @@
 #include "engine/app/AutomationDriver.h"
 #include "engine/app/EngineComponents.h"
 #include "engine/app/EngineSystem.h"
+#include "engine/input/ColliderContacts.h"
 #include "engine/app/FrameClock.h"
 #include "engine/app/RandomSource.h"
 #include "engine/app/WallClock.h"
@@ -61,6 +62,7 @@ Application::Application(ApplicationParts parts) : mSettings(std::move(parts.set
     mScenes = std::make_unique<SceneManager>(*this);
     mDriver = std::make_unique<AutomationDriver>(*this, parts.fixedDelta);
     RegisterEngineComponents(*mRegistry);
+    AddSystem(std::make_unique<ColliderContacts>());
 }
 
 Application::~Application()

@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/util/BoundedJson.h"
 
 #include <cmath>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr long kMaxFrames = 10'000'000;
 constexpr double kDefaultTimeout = 10.0;
 constexpr double kTimeSlack = 1e-6;
+// Commands are small objects; a deeper one (perhaps as its echoed "id") is refused.
+constexpr int kMaxCommandDepth = 32;
 
 double NumberField(const nlohmann::json& request, const char* key, double fallback)
 {
@@ -98,8 +101,12 @@ nlohmann::json AutomationDriver::Execute(const nlohmann::json& request)
 
 std::string AutomationDriver::ExecuteLine(std::string_view line)
 {
-    const auto request = nlohmann::json::parse(line, nullptr, false);
-    const nlohmann::json reply = request.is_discarded() ? Fail("malformed JSON") : Execute(request);
+    bool tooDeep = false;
+    const auto request = ParseBoundedJson(line, kMaxCommandDepth, &tooDeep);
+    const nlohmann::json reply = tooDeep ? Fail("a command may nest at most " + std::to_string(kMaxCommandDepth)
+                                                + " levels of arrays and objects")
+        : request.is_discarded()         ? Fail("malformed JSON")
+                                         : Execute(request);
     return reply.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 

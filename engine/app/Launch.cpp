@@ -46,8 +46,10 @@ std::optional<ApplicationParts> PrepareApplication(const LaunchOptions& options,
 
 int RunApplication(Application& app, const LaunchOptions& options)
 {
-    if (!options.headless)
-        return WindowedRunner(app, options.windowWidth, options.windowHeight).Run();
+    if (!options.headless) {
+        const WindowSize window = WindowSizeSetting(app.Config());
+        return WindowedRunner(app, window.width, window.height).Run();
+    }
     if (options.script.empty()) {
         std::cerr << "parkfuse: --headless needs --script FILE (or - for standard input)\n";
         return 2;

@@ -1,10 +1,12 @@
 #include "engine/app/LaunchOptions.h"
 
 #include "engine/app/DataFolder.h"
+#include "engine/app/Settings.h"
 #include "engine/app/WallClock.h"
 #include "engine/util/NumberText.h"
 
 #include <CLI/CLI.hpp>
+#include <spdlog/spdlog.h>
 
 #include <cstdlib>
 #include <iostream>
@@ -14,20 +16,6 @@ namespace engine {
 namespace {
 
 constexpr int kUsageError = 2;
-
-bool ParseWindowSize(const std::string& text, int& width, int& height)
-{
-    const auto x = text.find_first_of("xX");
-    if (x == std::string::npos)
-        return false;
-    const auto w = ParseNumber<int>(std::string_view(text).substr(0, x));
-    const auto h = ParseNumber<int>(std::string_view(text).substr(x + 1));
-    if (!w || !h || *w <= 0 || *h <= 0 || *w > 16384 || *h > 16384)
-        return false;
-    width = *w;
-    height = *h;
-    return true;
-}
 
 bool IsSettingKey(std::string_view key)
 {
@@ -54,13 +42,19 @@ std::string Finish(LaunchOptions& options, const std::vector<std::string>& sets,
         if (!options.seed)
             return "--seed takes a whole number from 0 to 18446744073709551615, not \"" + seed + "\"";
     }
-    if (!window.empty()) {
-        if (!ParseWindowSize(window, options.windowWidth, options.windowHeight))
-            return "--window takes WIDTHxHEIGHT in pixels, such as 720x1280, not \"" + window + "\"";
+    if (!window.empty())
         options.flagSettings["window"] = window;
+    // --window and --set window=... alike.
+    if (const auto it = options.flagSettings.find("window"); it != options.flagSettings.end()) {
+        const auto size = ParseWindowSize(it->second);
+        if (!size)
+            return "--window takes WIDTHxHEIGHT in pixels, such as 720x1280, not \"" + it->second + "\"";
+        options.windowWidth = size->width;
+        options.windowHeight = size->height;
     }
     if (!options.clock.empty() && !ParseLocalDateTime(options.clock))
-        return "--clock takes a local date and time such as 2026-12-24T10:00:00, not \"" + options.clock + "\"";
+        return "--clock takes a local date and time from the years 1678 to 2261, such as 2026-12-24T10:00:00, not \""
+            + options.clock + "\"";
     if (!options.script.empty())
         options.headless = true;
     if (!options.backend.empty())
@@ -79,6 +73,31 @@ std::string Finish(LaunchOptions& options, const std::vector<std::string>& sets,
 }
 
 } // namespace
+
+std::optional<WindowSize> ParseWindowSize(std::string_view text)
+{
+    const auto x = text.find_first_of("xX");
+    if (x == std::string_view::npos)
+        return std::nullopt;
+    const auto w = ParseNumber<int>(text.substr(0, x));
+    const auto h = ParseNumber<int>(text.substr(x + 1));
+    if (!w || !h || *w < 1 || *h < 1 || *w > kMaxWindowSide || *h > kMaxWindowSide)
+        return std::nullopt;
+    return WindowSize{*w, *h};
+}
+
+WindowSize WindowSizeSetting(const Settings& settings)
+{
+    if (!settings.Has("window"))
+        return {};
+    const std::string text = settings.Get("window");
+    if (const auto size = ParseWindowSize(text))
+        return *size;
+    spdlog::error("Setting window=\"{}\" is not a window size WIDTHxHEIGHT (1 to {} pixels a side); using the "
+                  "default size",
+                  text, kMaxWindowSide);
+    return {};
+}
 
 std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* argv, int& exitCode)
 {

@@ -1,5 +1,6 @@
 #include "engine/app/Settings.h"
 
+#include "engine/util/BoundedJson.h"
 #include "engine/util/NumberText.h"
 
 #include <nlohmann/json.hpp>
@@ -17,6 +18,8 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kPrefix = "PARKFUSE_";
+// Settings are a flat object; a value may be a small JSON structure, never a deep one.
+constexpr int kMaxDepth = 32;
 
 std::string Lower(std::string_view text)
 {
@@ -50,10 +53,13 @@ bool ReadFile(const std::filesystem::path& file, std::map<std::string, std::stri
     const std::string content = text.str();
     if (content.find_first_not_of(" \t\r\n") == std::string::npos)
         return true;   // an empty file is an empty object
-    const auto json = nlohmann::json::parse(content, nullptr, false);
+    bool tooDeep = false;
+    const auto json = ParseBoundedJson(content, kMaxDepth, &tooDeep);
     if (json.is_discarded() || !json.is_object()) {
-        error = failure + (json.is_discarded() ? "is not valid JSON" : "is not a JSON object")
-            + "; using the defaults (the file is left as it is).";
+        const std::string problem = tooDeep ? "nests values more than " + std::to_string(kMaxDepth) + " levels deep"
+            : json.is_discarded()           ? "is not valid JSON"
+                                            : "is not a JSON object";
+        error = failure + problem + "; using the defaults (the file is left as it is).";
         return false;
     }
     for (const auto& [key, value] : json.items())

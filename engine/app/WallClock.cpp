@@ -1,6 +1,8 @@
 #include "engine/app/WallClock.h"
 
 #include <charconv>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 
@@ -9,6 +11,13 @@ namespace engine {
 namespace {
 
 using Clock = std::chrono::system_clock;
+
+// The whole seconds a time point can hold (about 1677 to 2262 with nanosecond ticks), less one so
+// that a fraction of a second on top still fits.
+constexpr std::int64_t kLatestSecond =
+    std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::max()).count() - 1;
+constexpr std::int64_t kEarliestSecond =
+    std::chrono::duration_cast<std::chrono::seconds>(Clock::duration::min()).count() + 1;
 
 // Reads exactly `digits` decimal digits at `pos`; false on anything else.
 bool ReadNumber(std::string_view text, std::size_t& pos, int digits, int& out)
@@ -109,9 +118,22 @@ void FakeWallClock::Set(Clock::time_point t)
 
 void FakeWallClock::Advance(double seconds)
 {
-    const auto step = std::chrono::round<Clock::duration>(std::chrono::duration<double>(seconds));
+    if (std::isnan(seconds))
+        return;
     std::lock_guard lock(mMutex);
-    mNow += step;
+    // In ticks as a double first: a step past either end of the clock stops there instead of wrapping.
+    const double ticks = static_cast<double>(mNow.time_since_epoch().count())
+        + seconds * static_cast<double>(Clock::period::den) / static_cast<double>(Clock::period::num);
+    constexpr auto kMax = Clock::duration::max().count();
+    constexpr auto kMin = Clock::duration::min().count();
+    // A millisecond of margin covers the rounding of the double sum near the ends.
+    constexpr double kMargin = 1e6;
+    if (ticks >= static_cast<double>(kMax) - kMargin)
+        mNow = Clock::time_point(Clock::duration(kMax));
+    else if (ticks <= static_cast<double>(kMin) + kMargin)
+        mNow = Clock::time_point(Clock::duration(kMin));
+    else
+        mNow += std::chrono::round<Clock::duration>(std::chrono::duration<double>(seconds));
 }
 
 std::optional<Clock::time_point> ParseLocalDateTime(std::string_view text)
@@ -165,13 +187,15 @@ std::optional<Clock::time_point> ParseLocalDateTime(std::string_view text)
         // would show it; mktime's -1 is also a valid instant (one second before 1970), so no check.
         seconds = std::mktime(&tm);
     }
+    if (seconds > kLatestSecond || seconds < kEarliestSecond)
+        return std::nullopt;   // the clock cannot hold it
     return Clock::from_time_t(seconds) + fraction;
 }
 
 std::string FormatLocalDateTime(Clock::time_point t)
 {
-    const auto whole = std::chrono::floor<std::chrono::seconds>(t);
-    const std::time_t seconds = Clock::to_time_t(Clock::time_point(whole));
+    // In seconds straight away: turning the floor back into ticks overflows at the clock's start.
+    const std::time_t seconds = std::chrono::floor<std::chrono::seconds>(t).time_since_epoch().count();
     std::tm tm{};
     if (localtime_r(&seconds, &tm) == nullptr)
         return {};

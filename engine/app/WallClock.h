@@ -34,7 +34,8 @@ private:
 };
 
 // Local ISO-8601 date-time in the device's time zone: "2026-12-24T10:00:00" (a "T" or a space
-// between date and time; seconds optional; fractions of a second are accepted and kept).
+// between date and time; seconds optional; fractions of a second are accepted and kept). None
+// outside the range a time point holds (about the years 1678 to 2261).
 std::optional<std::chrono::system_clock::time_point> ParseLocalDateTime(std::string_view text);
 // "2026-12-24T10:00:00" in local time, whole seconds.
 std::string FormatLocalDateTime(std::chrono::system_clock::time_point t);

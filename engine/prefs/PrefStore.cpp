@@ -6,9 +6,13 @@
 #include <spdlog/spdlog.h>
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -52,18 +56,49 @@ std::string FirstFault(const std::string& report)
     return report.substr(start, report.find('\n', start) - start);
 }
 
+enum class HeaderCheck { Database, Foreign, Unreadable };
+
 // An empty or missing file is fine (SQLite makes a fresh database); anything else must start so.
-bool HasDatabaseHeader(const std::filesystem::path& file)
+// A file that cannot be read proves nothing: `cause` then tells why.
+HeaderCheck CheckHeader(const std::filesystem::path& file, std::string& cause)
 {
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size == 0)
-        return true;
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return HeaderCheck::Database;
+        cause = std::strerror(errno);
+        return HeaderCheck::Unreadable;
+    }
     static constexpr char kHeader[] = "SQLite format 3";   // with its terminating zero: 16 bytes
     char head[sizeof kHeader] = {};
-    std::ifstream in(file, std::ios::binary);
-    in.read(head, sizeof head);
-    return in.gcount() == sizeof head && std::equal(head, head + sizeof head, kHeader);
+    std::size_t got = 0;
+    while (got < sizeof head) {
+        const ssize_t n = ::read(fd, head + got, sizeof head - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            cause = std::strerror(errno);
+            ::close(fd);
+            return HeaderCheck::Unreadable;
+        }
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (got == 0 || (got == sizeof head && std::equal(head, head + sizeof head, kHeader)))
+        return HeaderCheck::Database;
+    return HeaderCheck::Foreign;
+}
+
+// Memory statistics take a lock around every allocation in the process and nothing reads them.
+// They can be turned off only before SQLite starts; once it has, the call does nothing.
+void ConfigureSqlite()
+{
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    sqlite3_initialize();
 }
 
 std::filesystem::path WithSuffix(const std::filesystem::path& file, const char* suffix)
@@ -87,9 +122,17 @@ public:
     OpenOutcome TryOpen(std::string& message)
     {
         // Judge a foreign file before SQLite touches it: on closing, SQLite may drop a -wal it cannot use.
-        if (!HasDatabaseHeader(mFile)) {
+        // Only a file that was read counts as foreign; one that cannot be read is left alone.
+        std::string cause;
+        switch (CheckHeader(mFile, cause)) {
+        case HeaderCheck::Database:
+            break;
+        case HeaderCheck::Foreign:
             message = "it is not a database";
             return OpenOutcome::Corrupt;
+        case HeaderCheck::Unreadable:
+            message = "it cannot be read (" + cause + ")";
+            return OpenOutcome::Failed;
         }
         const int rc = sqlite3_open_v2(mFile.c_str(), &mDb,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -110,13 +153,11 @@ public:
             message = "its integrity check failed (" + FirstFault(check) + ")";
             return OpenOutcome::Corrupt;
         }
-        std::string tables;
-        if (int qrc = QueryText("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'prefs'", tables);
-            qrc != SQLITE_OK)
-            return Fail(qrc, message);
-        if (tables != "0" && QueryText("SELECT key, value FROM prefs LIMIT 0", check) != SQLITE_OK) {
+        if (std::string layout; !PrefsTableFits(layout)) {
+            if (layout.empty())
+                return Fail(sqlite3_errcode(mDb), message);
             // A database of some other shape under our name: keep it, but not here.
-            message = std::string("its table has an unexpected layout (") + sqlite3_errmsg(mDb) + ")";
+            message = "its table has an unexpected layout (" + layout + ")";
             return OpenOutcome::Corrupt;
         }
 
@@ -128,9 +169,10 @@ public:
             return OpenOutcome::Failed;
         }
         // NORMAL keeps every commit across a crash of the program; checkpoints run on their own thread.
-        const char* setup = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0;"
+        const std::string setup = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit="
+            + std::to_string(WalCheckpointer::kLogSizeLimit) + ";"
                             "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, value TEXT)";
-        if (int erc = sqlite3_exec(mDb, setup, nullptr, nullptr, nullptr); erc != SQLITE_OK)
+        if (int erc = sqlite3_exec(mDb, setup.c_str(), nullptr, nullptr, nullptr); erc != SQLITE_OK)
             return Fail(erc, message);
         for (auto [sql, stmt] : {std::pair{"SELECT value FROM prefs WHERE key = ?1", &mGet},
                                  std::pair{"INSERT INTO prefs (key, value) VALUES (?1, ?2) "
@@ -140,6 +182,7 @@ public:
             if (int prc = sqlite3_prepare_v3(mDb, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr); prc != SQLITE_OK)
                 return Fail(prc, message);
         mCheckpointer = std::make_unique<WalCheckpointer>(mFile);
+        sqlite3_wal_hook(mDb, &Impl::AfterCommit, this);
         return OpenOutcome::Opened;
     }
 
@@ -192,6 +235,67 @@ private:
             return 0;
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return 1;
+    }
+
+    // The checkpoint thread keeps the log short, but under writing so steady that its copies never
+    // catch up the log never restarts; past the bound this thread completes a copy, waiting for a round
+    // in progress (SQLite would refuse a second checkpoint rather than wait), so the log never passes
+    // a few megabytes. Its copies leave little to do: the cost is mostly two syncs.
+    static int AfterCommit(void* self, sqlite3* db, const char*, int frames)
+    {
+        auto* impl = static_cast<Impl*>(self);
+        if (frames < WalCheckpointer::kMaxLogFrames)
+            return SQLITE_OK;
+        std::unique_lock<std::mutex> hold;
+        if (impl->mCheckpointer)
+            hold = impl->mCheckpointer->HoldRounds();
+        // BUSY: another process is checkpointing or reading; the next commit tries again.
+        const int rc = sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+        if (rc != SQLITE_OK && rc != SQLITE_BUSY)
+            spdlog::warn("Preference store: cannot shorten its log: {}", sqlite3_errmsg(db));
+        return SQLITE_OK;
+    }
+
+    // False with `layout` naming the mismatch when "prefs" is not a table keyed by text; false with
+    // `layout` empty when the schema could not be read.
+    bool PrefsTableFits(std::string& layout)
+    {
+        std::string type;
+        if (QueryText("SELECT type FROM sqlite_master WHERE name = 'prefs'", type) != SQLITE_OK)
+            return false;
+        if (type.empty())
+            return true;   // a fresh store: the table is made below
+        if (type != "table") {
+            layout = "prefs is a " + type;
+            return false;
+        }
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(mDb, "SELECT name, type, pk FROM pragma_table_info('prefs')", -1, &stmt, nullptr)
+            != SQLITE_OK)
+            return false;
+        bool keyed = false, hasValue = false;
+        int keys = 0;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            const auto* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+            const auto* declared = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+            const int pk = sqlite3_column_int(stmt, 2);
+            const std::string column = name ? name : "";
+            keys += pk > 0 ? 1 : 0;
+            // An INTEGER PRIMARY KEY is the row id and refuses text keys.
+            if (column == "key" && pk == 1 && !(declared && sqlite3_stricmp(declared, "INTEGER") == 0))
+                keyed = true;
+            if (column == "value")
+                hasValue = true;
+        }
+        sqlite3_finalize(stmt);
+        if (rc != SQLITE_DONE)
+            return false;
+        if (!keyed || keys != 1)
+            layout = "no text primary key \"key\"";
+        else if (!hasValue)
+            layout = "no column \"value\"";
+        return layout.empty();
     }
 
     OpenOutcome Fail(int rc, std::string& message)
@@ -261,6 +365,7 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& file, st
         }
     }
 
+    ConfigureSqlite();
     auto impl = std::make_unique<Impl>();
     impl->mFile = file;
     std::string message;

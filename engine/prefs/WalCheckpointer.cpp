@@ -19,8 +19,9 @@ WalCheckpointer::WalCheckpointer(const std::filesystem::path& file, std::chrono:
     // This connection must not checkpoint on its own. The read makes it open the log: until a
     // connection has read the file, it does not know the file is in WAL mode and a checkpoint through it
     // does nothing. No busy time-out: a round that would wait is skipped instead.
-    sqlite3_exec(mDb, "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; SELECT count(*) FROM sqlite_master",
-                 nullptr, nullptr, nullptr);
+    const std::string setup = "PRAGMA synchronous=NORMAL; PRAGMA wal_autocheckpoint=0; PRAGMA journal_size_limit="
+        + std::to_string(kLogSizeLimit) + "; SELECT count(*) FROM sqlite_master";
+    sqlite3_exec(mDb, setup.c_str(), nullptr, nullptr, nullptr);
     mThread = std::thread([this] { Run(); });
 }
 
@@ -35,6 +36,7 @@ WalCheckpointer::~WalCheckpointer()
         mThread.join();
     }
     if (mDb != nullptr) {
+        std::lock_guard round(mRoundMutex);
         // Last round: fold everything back and empty the WAL, so the file stands alone.
         Checkpoint(SQLITE_CHECKPOINT_TRUNCATE);
         sqlite3_close(mDb);
@@ -51,7 +53,10 @@ void WalCheckpointer::Run()
         if (!mDirty.exchange(false, std::memory_order_relaxed))
             continue;
         lock.unlock();
-        Round();
+        {
+            std::lock_guard round(mRoundMutex);
+            Round();
+        }
         lock.lock();
     }
 }

@@ -23,6 +23,16 @@ void BackendLinks::Install()
         if (UmengManager* analytics = UmengManager::Instance())
             analytics->LogEvent(eventId, value);
     };
+    operations.countEvent = [](const std::string& eventId) {
+        if (UmengManager* analytics = UmengManager::Instance())
+            analytics->CountEvent(eventId);
+    };
+    operations.inviteAmount = []() -> std::optional<int> {
+        const Pelmora* client = Pelmora::Find();
+        if (client != nullptr && client->UserInfoLoaded)
+            return client->UserInfo.inviteAmount;
+        return std::nullopt;
+    };
     BackendLink::Install(std::move(operations));
 }
 

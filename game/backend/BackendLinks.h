@@ -3,7 +3,8 @@
 namespace Vornhal {
 
 // Connects the economy to the backend client and the analytics service (BackendLink): the
-// wallet's diamond mirror and balance changes, and the board's analytics events.
+// wallet's diamond mirror and balance changes, the board's and the assistants' analytics events,
+// and the invitation count that unlocks assistants.
 class BackendLinks {
 public:
     BackendLinks() = delete;

@@ -2,6 +2,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "game/backend/RespUserInfo.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -25,6 +26,9 @@ public:
     double CurrencyAmount = 0;
     // 1: the login reply named a newer app version; 0: it did not; -1: no reply yet.
     int versionResult = -1;
+    // Set after the first user-information reply; the stand-in never gets one.
+    bool UserInfoLoaded = false;
+    RespUserInfo UserInfo;
     // Names of the cash-out products; the main screen's exchange notices pick from them.
     std::vector<std::string> mProductNames;
 

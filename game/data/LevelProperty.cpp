@@ -12,9 +12,19 @@ LevelProperty::PriceScaleProvider& Provider()
     return provider;
 }
 
+LevelProperty::IconProvider& Icons()
+{
+    static LevelProperty::IconProvider provider;
+    return provider;
+}
+
 } // namespace
 
 void LevelProperty::SetPriceScaleProvider(PriceScaleProvider provider) { Provider() = std::move(provider); }
+
+void LevelProperty::SetIconProvider(IconProvider provider) { Icons() = std::move(provider); }
+
+std::string LevelProperty::GetIcon() const { return Icons() ? Icons()(level) : std::string(); }
 
 double LevelProperty::GetCost(MoneyType costType) const
 {

@@ -13,6 +13,8 @@ class FieldReader;
 struct LevelProperty {
     // The purchase price scale of a level (the board's PlayService.GetPriceScale).
     using PriceScaleProvider = std::function<float(int level)>;
+    // The sprite key of a level's car picture (the resource service's GetCarSprite).
+    using IconProvider = std::function<std::string(int level)>;
 
     int level = 0;
     std::string name;          // language key of the car's name
@@ -30,8 +32,14 @@ struct LevelProperty {
     // Coin: buyCost1 × scale; Diamond: buyCost2 × scale; any other type 0.
     double GetCost(MoneyType costType) const;
 
+    // The sprite key of this level's car picture; "" (a plain panel) until the resource service
+    // installs its lookup.
+    std::string GetIcon() const;
+
     // Installed by the board service; until then every scale is 1.
     static void SetPriceScaleProvider(PriceScaleProvider provider);
+    // Installed by the resource service.
+    static void SetIconProvider(IconProvider provider);
 
     void Read(FieldReader& reader);
 };

@@ -71,6 +71,9 @@ enum class AudioId : std::int32_t {
 
 enum class LanguageCode : std::int32_t { None = 0, Chinese = 1, English = 2 };
 
+// Client-side failures of backend requests, told apart from the backend's own (positive) codes.
+enum class NetErrorCode : std::int32_t { NetworkError = -1, EmptyData = -2, AuthFailed = -3 };
+
 // The member's own name ("Accelerate" for DialogID::Accelerate); "" for a value outside the enumeration.
 std::string_view EnumName(DialogID id);
 std::string_view EnumName(AudioId id);

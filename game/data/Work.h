@@ -1,7 +1,10 @@
 #pragma once
 
+#include "game/foundation/DateTime.h"
+
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,8 @@ public:
 
     // The work row for id, or none.
     const Vornhal::WorkProperty* GetProperty(const Vornhal::WorkData& work) const;
+    // The start time read back from record; none when it is empty or unreadable.
+    std::optional<Vornhal::DateTime> GetRecord() const { return Vornhal::DateTime::Parse(record); }
 
     // Stored under "WorkRecord": {"id":…,"record":…}, in this order.
     nlohmann::ordered_json ToJson() const;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/anim/AnimatorStateListener.h"
 #include "engine/scene/Component.h"
 #include "game/foundation/HookEvent.h"
 
@@ -11,28 +12,32 @@ class Animator;
 
 namespace Vornhal {
 
-// What an animator tells about the state it enters or leaves.
-struct AnimatorStateInfo {
-    std::string name;
-    float length = 0.f;         // seconds of one pass of the state's clip
-    float normalizedTime = 0.f; // passes played so far (1 = one full pass)
-};
+using AnimatorStateInfo = engine::AnimatorStateInfo;
 
-// Sits on an animation state; the animator calls OnStateEnter / OnStateExit when it enters or
-// leaves that state, and the subscribers hear of it.
-class CustomStateMachine : public engine::Component {
+// Sits beside an animator and stands for one of its states ("state"; empty: every state). The
+// animator calls OnStateEnter / OnStateExit when it enters or leaves that state, and the
+// subscribers hear of it.
+class CustomStateMachine : public engine::Component, public engine::AnimatorStateListener {
 public:
     HookEvent<engine::Animator&, const AnimatorStateInfo&, int> _OnStateEnter;
     HookEvent<engine::Animator&, const AnimatorStateInfo&, int> _OnStateExit;
 
-    void OnStateEnter(engine::Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex)
+    // Bound by the registry.
+    std::string state;
+
+    void OnStateEnter(engine::Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex) override
     {
-        _OnStateEnter.Invoke(animator, stateInfo, layerIndex);
+        if (Concerns(stateInfo))
+            _OnStateEnter.Invoke(animator, stateInfo, layerIndex);
     }
-    void OnStateExit(engine::Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex)
+    void OnStateExit(engine::Animator& animator, const AnimatorStateInfo& stateInfo, int layerIndex) override
     {
-        _OnStateExit.Invoke(animator, stateInfo, layerIndex);
+        if (Concerns(stateInfo))
+            _OnStateExit.Invoke(animator, stateInfo, layerIndex);
     }
+
+private:
+    bool Concerns(const AnimatorStateInfo& stateInfo) const { return state.empty() || state == stateInfo.name; }
 };
 
 } // namespace Vornhal

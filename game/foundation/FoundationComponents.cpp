@@ -13,7 +13,7 @@ namespace Vornhal {
 void RegisterFoundationComponents(engine::ComponentRegistry& registry)
 {
     registry.Register<AnimationEvents>("AnimationEvents");
-    registry.Register<CustomStateMachine>("CustomStateMachine");
+    registry.Register<CustomStateMachine>("CustomStateMachine").Bind("state", &CustomStateMachine::state);
     registry.Register<TriggerCollider3D>("TriggerCollider3D");
     registry.Register<ParticleCollider>("ParticleCollider");
     registry.Register<GravityController>("GravityController").Bind("Force", &GravityController::Force);

@@ -1,5 +1,7 @@
 #include "game/foundation/MathEx.h"
 
+#include "engine/util/NumberText.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -47,22 +49,6 @@ std::string FormatWhole(int64_t number, int32_t minLen)
         return FormatMagnitude("-", 0 - static_cast<uint64_t>(number), minLen);
     }
     return FormatMagnitude("", static_cast<uint64_t>(number), minLen);
-}
-
-// printf's %g with the given precision, in the "C" form, with the exponent written as "E-05".
-std::string GeneralForm(double number, int significantDigits)
-{
-    std::array<char, 64> buffer{};
-    char* const first = buffer.data();
-    const auto end =
-        std::to_chars(first, first + buffer.size(), number, std::chars_format::general, significantDigits).ptr;
-    std::string text(first, static_cast<size_t>(end - first));
-    for (char& c : text) {
-        if (c == 'e') {
-            c = 'E';
-        }
-    }
-    return text;
 }
 
 int64_t CutToLong(double number)
@@ -116,7 +102,7 @@ std::string MathEx::FormatFraction(double number, int32_t minLen, int significan
     if (number > threshold) {
         return FormatWhole(CutToLong(number), minLen);
     }
-    std::string text = GeneralForm(number == 0 ? 0.0 : number, significantDigits);
+    std::string text = engine::FormatGeneral(number == 0 ? 0.0 : number, significantDigits);
     const auto width = static_cast<size_t>(minLen) + 2;
     if (text.size() < width) {
         return text;

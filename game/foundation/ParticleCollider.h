@@ -5,8 +5,9 @@
 
 namespace Vornhal {
 
-// Passes on when a particle of this object's effect hits another object; the particle system
-// calls OnParticleCollision.
+// Passes on when a particle of this object's effect hits another object. The engine's particles
+// do not collide (they fly through everything), so no engine event calls OnParticleCollision;
+// it stays for a particle system that one day does.
 class ParticleCollider : public engine::Component {
 public:
     HookEvent<engine::GameObject&> _OnParticleCollision;

@@ -5,6 +5,8 @@
 #include "engine/scene/Geometry.h"
 #include "engine/scene/Handle.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace engine {
@@ -33,8 +35,9 @@ public:
     static engine::Routine CaptureUIRect(engine::CanvasScaler& canvas, engine::GameObject& uiRect, std::string fileName);
 
     // Moves the bar's Value() towards `target` by `speed` per frame (up or down), one step at
-    // once and one each following frame, and ends when it arrives (or the bar is gone).
-    // Bar: any component with Value() and SetValue(float), e.g. a slider.
+    // once and one each following frame, and ends when it arrives (or the bar is gone). A target
+    // outside the bar's range 0..1 is taken as its nearest end; a NaN target ends at once.
+    // Bar: any component with Value() and SetValue(float) in 0..1, e.g. a slider.
     template <class Bar>
     static engine::Routine ProgressTo(Bar& bar, float target, float speed);
 
@@ -46,8 +49,14 @@ template <class Bar>
 engine::Routine UIHelper::ProgressTo(Bar& bar, float target, float speed)
 {
     engine::Handle<Bar> handle(&bar);
+    if (std::isnan(target))
+        co_return;
+    target = std::clamp(target, 0.f, 1.f);
     while (handle && handle->Value() != target) {
-        handle->SetValue(StepTowards(handle->Value(), target, speed));
+        const float before = handle->Value();
+        handle->SetValue(StepTowards(before, target, speed));
+        if (handle->Value() == before)
+            co_return;   // the bar does not move (a zero step, or a bar that holds its value)
         co_await engine::WaitNextFrame();
     }
 }

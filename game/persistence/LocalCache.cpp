@@ -10,7 +10,10 @@
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
-#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+#include <type_traits>
 
 namespace Vornhal {
 
@@ -18,29 +21,33 @@ namespace {
 
 engine::PrefStore* gStore = nullptr;
 
-// Float text in the general form (0.5, 1234.5, 1.5E+20).
-template <class T>
-std::string FloatText(T value)
-{
-    std::string text = engine::FormatNumber(value);
-    std::replace(text.begin(), text.end(), 'e', 'E');
-    return text;
-}
-
 template <class T>
 T ReadNumber(std::string_view key, T defaultValue, const std::string& defaultText)
 {
     const std::string text = LocalCache::GetString(key, defaultText);
     if (text == defaultText)
         return defaultValue;
-    return engine::ParseNumber<T>(text).value_or(T{});
+    T value{};
+    const char* const last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(text.data(), last, value);
+    bool finite = true;
+    if constexpr (std::is_floating_point_v<T>)
+        finite = std::isfinite(value);
+    if (end == last && ec == std::errc() && finite)
+        return value;
+    // A number the type cannot hold ("nan", "inf", too many digits) is damage like a broken cipher.
+    if (end == last && (ec == std::errc::result_out_of_range || !finite)) {
+        spdlog::warn("Stored value of \"{}\" is not a number this value can hold; the default is used", key);
+        return defaultValue;
+    }
+    return T{};   // text that is no number at all
 }
 
 template <class T>
 std::string NumberText(T value)
 {
     if constexpr (std::is_floating_point_v<T>)
-        return FloatText(value);
+        return engine::FormatGeneral(value);
     else
         return engine::FormatNumber(value);
 }

@@ -19,7 +19,10 @@ namespace Vornhal {
 // Reads give the caller's default for a key never written. A stored value that cannot be
 // decrypted (not Base64, not whole blocks, another key) or whose JSON does not parse also reads as
 // the default, logs one line naming the key, and is left as it is. A stored number whose text
-// does not parse reads as 0. Numbers are written and read in the "C" form whatever the locale.
+// does not parse reads as 0; one out of the range of its type ("nan", "inf", an integer too
+// long) reads as the default with one line. Floats and doubles are written in the general form
+// (0.5, 100000, 1.5E+20: 7 and 15 significant digits), all numbers in the "C" form whatever the
+// locale; a shortest round-trip text ("1e+05") of older stores still reads.
 class LocalCache {
 public:
     LocalCache() = delete;

@@ -32,4 +32,16 @@ void BackendLink::LogEvent(std::string_view eventId, std::string_view value)
         log(std::string(eventId), std::string(value));
 }
 
+void BackendLink::CountEvent(std::string_view eventId)
+{
+    if (const auto& count = Installed().countEvent)
+        count(std::string(eventId));
+}
+
+std::optional<int> BackendLink::InviteAmount()
+{
+    const auto& amount = Installed().inviteAmount;
+    return amount ? amount() : std::nullopt;
+}
+
 } // namespace Vornhal

@@ -21,6 +21,10 @@ public:
         std::function<void(float value, const std::string& source)> syncData;
         // An analytics event with a label.
         std::function<void(const std::string& eventId, const std::string& value)> logEvent;
+        // A counting analytics event.
+        std::function<void(const std::string& eventId)> countEvent;
+        // Players this one has invited, once the backend's user information is loaded; none before.
+        std::function<std::optional<int>()> inviteAmount;
     };
 
     // Replaces every operation; an empty one does nothing.
@@ -29,6 +33,8 @@ public:
     static std::optional<double> CertifiedAmount();
     static void SyncData(float value, const std::string& source);
     static void LogEvent(std::string_view eventId, std::string_view value);
+    static void CountEvent(std::string_view eventId);
+    static std::optional<int> InviteAmount();
 };
 
 } // namespace Vornhal

@@ -4,7 +4,10 @@
 #include "engine/app/FrameClock.h"
 #include "game/board/PlayService.h"
 #include "game/data/ConfigService.h"
+#include "game/services/AssistantServices.h"
 #include "game/services/ItemService.h"
+#include "game/services/MainService.h"
+#include "game/services/MissionService.h"
 #include "game/services/PlayerService.h"
 
 namespace Vornhal {
@@ -18,10 +21,9 @@ void LoadingManager::Load()
     PlayerService::Instance()->Load(); // level, guide, login and exit times, first start of the day
     ItemService::Instance()->Load();   // coins and diamonds
     PlayService::Instance()->Load();   // board, purchase records, remaining speed-up, offline earnings
-    // Then, as each service is written:
-    //   MainService::Instance()->Load();       lucky wheel count and work shift
-    //   MissionService::Instance()->Load();    missions and sign-in
-    //   AssistantServices::Instance()->Load(); assistants
+    MainService::Instance()->Load();       // lucky wheel count and work shift
+    MissionService::Instance()->Load();    // missions and sign-in
+    AssistantServices::Instance()->Load(); // assistants
 }
 
 } // namespace Vornhal

@@ -115,6 +115,10 @@ TEST_F(AutomationDriverTest, ClockMovesTheFakeWallClockOnly)
     EXPECT_EQ(app.Clock().FrameCount(), 0u);
     EXPECT_FALSE(Run(R"({"cmd":"clock","set":"tomorrow"})").at("ok"));
     EXPECT_EQ(FormatLocalDateTime(app.Wall().Now()), "2027-01-01T00:00:00");
+    EXPECT_FALSE(Run(R"({"cmd":"clock","set":"9999-01-01T00:00:00"})").at("ok")) << "beyond what the clock holds";
+    EXPECT_EQ(Run(R"({"cmd":"clock","advance":1e300})").at("now").get<std::string>().substr(0, 5), "2262-")
+        << "stops at the clock's end";
+    EXPECT_EQ(Run(R"({"cmd":"clock","advance":-1e300})").at("now").get<std::string>().substr(0, 5), "1677-");
 }
 
 TEST_F(AutomationDriverTest, StateProviderAndExtensionCommands)
@@ -136,6 +140,21 @@ TEST_F(AutomationDriverTest, BadInputGetsOneErrorLineEach)
         EXPECT_FALSE(reply.at("ok")) << line;
         EXPECT_FALSE(reply.at("error").get<std::string>().empty()) << line;
     }
+}
+
+// Echoing or reading a value nested thousands deep would recurse once a level.
+TEST_F(AutomationDriverTest, RefusesDeeplyNestedCommands)
+{
+    const std::string deep(70000, '[');
+    for (const std::string& line : {R"({"cmd":"frames","id":)" + deep + std::string(70000, ']') + "}",
+                                    R"({"cmd":"frames","id":)" + deep, deep}) {
+        const json reply = json::parse(app.Driver().ExecuteLine(line));
+        EXPECT_FALSE(reply.at("ok"));
+        EXPECT_EQ(reply.at("error"), "a command may nest at most 32 levels of arrays and objects");
+        EXPECT_FALSE(reply.contains("id"));
+    }
+    const std::string fine = R"({"cmd":"frames","id":)" + std::string(31, '[') + std::string(31, ']') + "}";
+    EXPECT_TRUE(json::parse(app.Driver().ExecuteLine(fine)).at("ok"));
 }
 
 TEST_F(AutomationDriverTest, RunnerAnswersEachLineAndStopsAtQuit)

@@ -1,6 +1,8 @@
 #include "engine/app/LaunchOptions.h"
 
 #include "engine/app/DataFolder.h"
+#include "engine/app/Settings.h"
+#include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +10,9 @@
 
 namespace engine {
 namespace {
+
+using testing_support::TempFolder;
+using testing_support::WriteFile;
 
 std::optional<LaunchOptions> Parse(std::vector<const char*> args, int& exitCode)
 {
@@ -94,7 +99,9 @@ TEST(LaunchOptionsTest, BadFlagsExitWithAUsageError)
         {"--seed", "-1"},       {"--seed", "12x"},
         {"--dt", "0"},          {"--dt", "fast"},
         {"--window", "720"},    {"--window", "0x10"},
-        {"--clock", "tomorrow"}, {"--log-level", "loud"},
+        {"--clock", "tomorrow"}, {"--clock", "9999-12-31T00:00:00"}, {"--clock", "2262-06-01T00:00:00"},
+        {"--set", "window=0x0"}, {"--set", "window=big"}, {"--set", "window=-5x10"}, {"--window", "20000x100"},
+        {"--log-level", "loud"},
         {"--set", "novalue"},   {"--set", "Bad Key=1"},
         {"--backend", "http://x", "--no-backend"}, {"--script"},
         {"--settings", "/nonexistent/settings.json"},
@@ -108,6 +115,40 @@ TEST(LaunchOptionsTest, BadFlagsExitWithAUsageError)
         EXPECT_EQ(exitCode, 2);
         EXPECT_EQ(err.rfind("parkfuse: ", 0), 0u) << err;
     }
+}
+
+// The window size is a setting like any other: settings file, environment, --window or --set.
+TEST(LaunchOptionsTest, WindowSizeComesFromEveryLayer)
+{
+    int exitCode = -1;
+    const auto options = Parse({"--set", "window=200x300"}, exitCode);
+    ASSERT_TRUE(options.has_value());
+    EXPECT_EQ(options->windowWidth, 200);
+    EXPECT_EQ(options->windowHeight, 300);
+
+    const TempFolder dir;
+    const auto file = dir / "settings.json";
+    const struct {
+        const char* stored;
+        int width, height;
+    } cases[] = {
+        {R"({"window": "360x640"})", 360, 640}, {R"({"window": "360X640"})", 360, 640},
+        {R"({"window": "0x0"})", 0, 0},         {R"({"window": "720"})", 0, 0},
+        {R"({"window": [720, 1280]})", 0, 0},   {R"({"other": 1})", 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        WriteFile(file, c.stored);
+        std::string error;
+        const auto settings = Settings::Load(file, {}, error);
+        ASSERT_EQ(error, "");
+        const WindowSize size = WindowSizeSetting(settings);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
+    }
+    WriteFile(file, R"({"window": "100x100"})");
+    std::string error;
+    EXPECT_EQ(WindowSizeSetting(Settings::Load(file, {{"window", "640x480"}}, error)).width, 640) << "the flag wins";
 }
 
 } // namespace

@@ -74,6 +74,25 @@ TEST_F(SettingsTest, AMalformedFileGivesOneErrorAndTheDefaultsAndIsLeftAlone)
     }
 }
 
+// Turning a value nested thousands deep back into text would recurse once a level.
+TEST_F(SettingsTest, AFileNestedTooDeepIsRefusedLikeAMalformedOne)
+{
+    const std::string deep = R"({"backend": "http://file", "x": )" + std::string(70000, '[') + std::string(70000, ']')
+        + "}";
+    WriteFile(mFile, deep);
+    std::string error;
+    const auto settings = Settings::Load(mFile, {}, error);
+    EXPECT_EQ(error, "Settings file " + mFile.string()
+                         + " nests values more than 32 levels deep; using the defaults (the file is left as it is).");
+    EXPECT_FALSE(settings.Has("backend"));
+    EXPECT_FALSE(settings.Has("x"));
+    EXPECT_EQ(ReadFile(mFile), deep);
+
+    WriteFile(mFile, R"({"x": [[[1, {"y": [2]}]]]})");
+    EXPECT_EQ(Settings::Load(mFile, {}, error).Get("x"), R"([[[1,{"y":[2]}]]])");
+    EXPECT_EQ(error, "");
+}
+
 TEST_F(SettingsTest, AMissingOrEmptyFileIsFine)
 {
     for (const bool exists : {false, true}) {

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include <cstdlib>
 #include <ctime>
 
@@ -89,6 +92,33 @@ TEST_F(WallClockTest, RejectsWhatIsNoDateTime)
                              "2026-12-24T10:00:00junk", "2026-12-24T10", "2026-12-24T10:00:00.", "2026-1-24",
                              "2026-12-24T10:00:00+25:00", " 2026-12-24"})
         EXPECT_EQ(ParseLocalDateTime(text), std::nullopt) << text;
+}
+
+// A time point holds about 292 years either side of 1970; a date beyond would wrap round.
+TEST_F(WallClockTest, RefusesDatesTheClockCannotHoldAndStopsAtItsEnds)
+{
+    for (const char* text : {"2262-04-12T03:00:00", "2300-01-01T00:00:00", "9999-12-31T23:59:59", "1677-09-20T00:00:00",
+                             "0001-01-01T00:00:00", "2262-04-11T23:47:16Z"})
+        EXPECT_EQ(ParseLocalDateTime(text), std::nullopt) << text;
+    for (const char* text : {"2261-12-31T23:59:59", "1678-01-01T00:00:00", "2262-04-11T23:47:15Z"})
+        EXPECT_NE(ParseLocalDateTime(text), std::nullopt) << text;
+
+    const auto start = *ParseLocalDateTime("2261-12-31T00:00:00");
+    FakeWallClock clock(start);
+    clock.Advance(1e12);
+    EXPECT_EQ(clock.Now(), system_clock::time_point::max()) << "stops at the latest instant";
+    EXPECT_EQ(FormatLocalDateTime(clock.Now()).substr(0, 4), "2262");
+    clock.Advance(1.0);
+    EXPECT_EQ(clock.Now(), system_clock::time_point::max());
+    clock.Advance(-1e300);
+    EXPECT_EQ(clock.Now(), system_clock::time_point::min()) << "and at the earliest";
+    clock.Advance(std::numeric_limits<double>::infinity());
+    EXPECT_EQ(clock.Now(), system_clock::time_point::max());
+    clock.Set(start);
+    clock.Advance(std::nan(""));
+    EXPECT_EQ(clock.Now(), start) << "no number, no move";
+    clock.Advance(3600);
+    EXPECT_EQ(clock.Now(), start + 1h);
 }
 
 TEST_F(WallClockTest, FormatsLocalTimeInWholeSecondsAndReadsItBack)

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <functional>
 #include <sys/wait.h>
@@ -168,6 +170,15 @@ bool IsAsideName(const std::string& name)
     return true;
 }
 
+// Another program's database under the store's name.
+void RunSql(const std::filesystem::path& file, const char* sql)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, sql, nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 struct Damage {
     const char* name;
     std::function<void(const std::filesystem::path&)> apply;
@@ -199,11 +210,19 @@ TEST(PrefStoreTest, MovesADamagedFileAsideAndStartsFresh)
              WriteFile(file, bytes);
          }},
         {"another program's database",
+         [](const std::filesystem::path& file) { RunSql(file, "CREATE TABLE prefs (id INTEGER, blob BLOB)"); }},
+        {"prefs as a view",
          [](const std::filesystem::path& file) {
-             sqlite3* db = nullptr;
-             sqlite3_open(file.c_str(), &db);
-             sqlite3_exec(db, "CREATE TABLE prefs (id INTEGER, blob BLOB)", nullptr, nullptr, nullptr);
-             sqlite3_close(db);
+             RunSql(file, "CREATE TABLE t (key TEXT PRIMARY KEY, value TEXT); INSERT INTO t VALUES ('key1', 'x');"
+                          "CREATE VIEW prefs AS SELECT key, value FROM t");
+         }},
+        {"prefs without its primary key",
+         [](const std::filesystem::path& file) {
+             RunSql(file, "CREATE TABLE prefs (key TEXT, value TEXT); INSERT INTO prefs VALUES ('key1', 'x')");
+         }},
+        {"prefs keyed by the row id",
+         [](const std::filesystem::path& file) {
+             RunSql(file, "CREATE TABLE prefs (key INTEGER PRIMARY KEY, value TEXT)");
          }},
     };
     for (const auto& damage : damages) {
@@ -263,6 +282,102 @@ TEST(PrefStoreTest, GivesOneClearErrorWhenNothingCanBeOpened)
     }
     EXPECT_TRUE(std::filesystem::is_directory(dir / "a-folder"));
     EXPECT_EQ(ReadFile(dir / "a-file"), "not a folder");
+}
+
+// Runs `body` in a child process, with `otherUser` as an ordinary user when the test runs as root
+// (root reads every file whatever its mode), and returns the text `body` gives; "" when it could not run.
+std::string InChild(bool otherUser, const std::function<std::string()>& body)
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "";
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        if (otherUser && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0))
+            _exit(3);
+        const std::string text = body();
+        const bool written = write(fds[1], text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        _exit(written ? 0 : 4);
+    }
+    close(fds[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? text : "";
+}
+
+// A store that exists but cannot be read may be perfectly sound: it stays where it is, untouched.
+TEST(PrefStoreTest, LeavesAFileItCannotReadWhereItIs)
+{
+    TempFolder dir;
+    std::filesystem::permissions(dir.Path(), std::filesystem::perms::all);   // the other user may move files here
+    const auto file = dir / "prefs.sqlite3";
+    MakeStore(file);
+    const std::string before = ReadFile(file);
+    std::filesystem::permissions(file, std::filesystem::perms::none);
+
+    const std::string error = InChild(true, [&] {
+        std::string message;
+        auto store = PrefStore::Open(file, message);
+        return store ? std::string("opened") : message;
+    });
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    EXPECT_EQ(error, "Cannot open the preference store " + file.string() + ": it cannot be read (Permission denied).");
+    EXPECT_TRUE(ReadFile(file) == before) << "the store changed";
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"prefs.sqlite3"}) << "nothing moved aside";
+    EXPECT_EQ(OpenOrFail(file)->GetString("key1"), std::string(200, 'b'));
+}
+
+// Statistics would put a process-wide lock around every allocation; they are off from the first store
+// on. A child process, with SQLite stopped, shows what the first open of a fresh process does.
+TEST(PrefStoreTest, TurnsSqlitesMemoryStatisticsOffBeforeTheFirstConnection)
+{
+    TempFolder dir;
+    const std::string result = InChild(false, [&] {
+        if (sqlite3_shutdown() != SQLITE_OK)
+            return std::string("no shutdown");
+        std::string error;
+        auto store = PrefStore::Open(dir / "prefs.sqlite3", error);
+        if (!store)
+            return error;
+        for (int i = 0; i < 100; ++i)
+            store->SetString("key" + std::to_string(i), std::string(1000, 'x'));
+        sqlite3_int64 current = -1, highest = -1;
+        sqlite3_status64(SQLITE_STATUS_MEMORY_USED, &current, &highest, 0);
+        return "memory used " + std::to_string(current) + ", highest " + std::to_string(highest);
+    });
+    EXPECT_EQ(result, "memory used 0, highest 0");
+}
+
+// Writing flat out, a background copy never catches up with the log, which then never starts again from
+// its top (hundreds of megabytes in these seconds); it must still stay a few megabytes.
+TEST(PrefStoreTest, BoundsTheLogUnderSustainedWriting)
+{
+    TempFolder dir;
+    const auto file = dir / "prefs.sqlite3";
+    const auto wal = dir / "prefs.sqlite3-wal";
+    auto store = OpenOrFail(file);
+    const std::string value(300, 'w');
+    std::uintmax_t largest = 0;
+    long writes = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (std::chrono::steady_clock::now() < end) {
+        for (int i = 0; i < 200; ++i, ++writes)
+            store->SetString("key" + std::to_string(writes % 5000), value + std::to_string(writes));
+        std::error_code ec;
+        largest = std::max(largest, std::filesystem::file_size(wal, ec));
+    }
+    EXPECT_GT(writes, 2000);
+    EXPECT_LE(largest, 10u * 1024 * 1024) << "after " << writes << " writes";
+    EXPECT_EQ(store->GetString("key" + std::to_string((writes - 1) % 5000)), value + std::to_string(writes - 1));
 }
 
 // The game thread never checkpoints; the store's own thread copies the log over within ~100 ms and starts

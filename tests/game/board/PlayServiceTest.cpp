@@ -207,7 +207,8 @@ TEST_F(PlayServiceTest, PricesGrowWithEveryPurchaseOfTheLevel)
     const double diamonds = Wallet().Diamonds();
     const double diamondPrice = row2->GetCost(MoneyType::Diamond);
     Board().BuyCar(Board().GetEmptyPlace(), 2, MoneyType::Diamond, false);
-    EXPECT_DOUBLE_EQ(diamonds - Wallet().Diamonds(), diamondPrice);
+    // The balance is read back from the store, which keeps 15 significant digits.
+    EXPECT_NEAR(diamonds - Wallet().Diamonds(), diamondPrice, 1e-9);
 
     Start();
     LoadServices();

@@ -162,6 +162,11 @@ TEST(WorkRecord, StoredFormAndRoundTrip)
     EXPECT_EQ(running.GetProperty(table)->duration, 30);
     EXPECT_EQ(none.GetProperty(table), nullptr);
 
+    ASSERT_TRUE(running.GetRecord().has_value());
+    EXPECT_EQ(*running.GetRecord(), DateTime::FromCivil(2026, 12, 24, 10, 0, 0));
+    EXPECT_EQ(none.GetRecord(), std::nullopt) << "no shift, no start";
+    EXPECT_EQ(Work::Load(R"({"id":2003,"record":"yesterday"})", errors).GetRecord(), std::nullopt);
+
     Work broken = Work::Load("{\"id\":", errors);
     EXPECT_EQ(broken.id, -1);
     EXPECT_EQ(errors.size(), 1u);

@@ -41,6 +41,16 @@ TEST(LevelProperty, CostGoesThroughThePriceScaleAndSkinCostsNothing)
     LevelProperty::SetPriceScaleProvider(nullptr);
 }
 
+TEST(LevelProperty, IconComesFromTheResourceLookupOfItsLevel)
+{
+    LevelProperty row;
+    row.level = 7;
+    EXPECT_EQ(row.GetIcon(), "") << "no lookup yet: a plain picture";
+    LevelProperty::SetIconProvider([](int level) { return "car_" + std::to_string(level); });
+    EXPECT_EQ(row.GetIcon(), "car_7");
+    LevelProperty::SetIconProvider(nullptr);
+}
+
 TEST(DataTables, DuplicateIdsAreReportedWithTableAndIdAndTheFirstRowWins)
 {
     std::vector<std::string> errors;

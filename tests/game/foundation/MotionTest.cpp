@@ -1,19 +1,23 @@
 #include "game/foundation/TransformExt.h"
 #include "game/foundation/TransformHelper.h"
+#include "game/foundation/UIHelper.h"
 
 #include "engine/app/Application.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
+#include "engine/ui/Slider.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 using engine::GameObject;
 using engine::Vec2;
 using Vornhal::TransformExt;
 using Vornhal::TransformHelper;
+using Vornhal::UIHelper;
 
 namespace {
 
@@ -52,6 +56,33 @@ TEST_F(MotionTest, MoveTo2DTakesItsDurationAndLandsOnTheTarget)
     const int frames = FramesUntil(done);
     EXPECT_NEAR(frames, 30, 1);
     EXPECT_EQ(moved.Transform().AnchoredPosition(), (Vec2{310.f, -80.f}));
+}
+
+TEST_F(MotionTest, ProgressToEndsAtTheTargetOrTheNearestEndOfTheBar)
+{
+    auto& slider = moved.AddComponent<engine::Slider>();
+    const struct {
+        float from, target, step;
+        float end;
+        int frames; // until the routine is done
+    } cases[] = {
+        {0.f, 1.f, 0.1f, 1.f, 10},   {1.f, 0.25f, 0.5f, 0.25f, 2}, {0.f, 1.5f, 0.25f, 1.f, 4},
+        {0.5f, -3.f, 0.25f, 0.f, 2}, {0.f, 1e30f, 0.5f, 1.f, 2},
+        {0.f, std::numeric_limits<float>::infinity(), 0.5f, 1.f, 2},
+        {0.4f, std::nanf(""), 0.1f, 0.4f, 0}, {0.4f, 0.8f, 0.f, 0.4f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.from << " to " << c.target << " by " << c.step);
+        slider.SetValue(c.from, false);
+        const auto handle = host.StartRoutine(UIHelper::ProgressTo(slider, c.target, c.step));
+        int frames = 0;
+        while (!handle.IsDone() && frames < 100) {
+            app.RunFrame(kDt);
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_FLOAT_EQ(slider.Value(), c.end);
+    }
 }
 
 TEST_F(MotionTest, MoveToGoesAtItsSpeedAndCallsBackThere)

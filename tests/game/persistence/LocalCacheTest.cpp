@@ -82,6 +82,60 @@ TEST_F(LocalCacheTest, NumberReads)
     }
 }
 
+TEST_F(LocalCacheTest, FractionsAreStoredInTheGeneralForm)
+{
+    const struct {
+        double value;
+        const char* text;
+    } doubles[] = {
+        {0.5, "0.5"},       {1234.5, "1234.5"}, {100000, "100000"}, {1e6, "1000000"},
+        {1e15, "1E+15"},    {1.5e20, "1.5E+20"}, {1e-5, "1E-05"},   {0.0001, "0.0001"},
+        {1.0 / 3, "0.333333333333333"},          {-2.5, "-2.5"},     {123456789012345678.0, "1.23456789012346E+17"},
+    };
+    for (const auto& c : doubles) {
+        LocalCache::SetDouble(LocalCache::Coins, c.value);
+        EXPECT_EQ(LocalCache::GetString(LocalCache::Coins, ""), c.text) << c.value;
+        EXPECT_EQ(*Raw(LocalCache::Coins), EncryptHelper::Encrypt(c.text)) << c.value;
+    }
+    // A round balance has the documented cipher of its plain digits.
+    LocalCache::SetDouble(LocalCache::Coins, 100000);
+    EXPECT_EQ(*Raw(LocalCache::Coins), EncryptHelper::Encrypt("100000"));
+    EXPECT_DOUBLE_EQ(LocalCache::GetDouble(LocalCache::Coins, 0), 100000);
+
+    LocalCache::SetFloat(LocalCache::SpeedUpRest, 119.98333f);
+    EXPECT_EQ(LocalCache::GetString(LocalCache::SpeedUpRest, ""), "119.9833") << "seven digits for a float";
+    EXPECT_FLOAT_EQ(LocalCache::GetFloat(LocalCache::SpeedUpRest, 0), 119.9833f);
+    LocalCache::SetFloat(LocalCache::SpeedUpRest, 1e7f);
+    EXPECT_EQ(LocalCache::GetString(LocalCache::SpeedUpRest, ""), "1E+07");
+
+    // Stores written in the shortest round-trip form still read.
+    for (const char* older : {"1e+05", "1E+05", "100000"}) {
+        LocalCache::SetString(LocalCache::Coins, older);
+        EXPECT_DOUBLE_EQ(LocalCache::GetDouble(LocalCache::Coins, 0), 100000) << older;
+    }
+}
+
+TEST_F(LocalCacheTest, NumbersOutOfTheirTypesRangeReadAsTheDefault)
+{
+    for (const char* stored : {"nan", "inf", "-inf", "infinity", "1e400"}) {
+        LocalCache::SetString(LocalCache::Coins, stored);
+        EXPECT_DOUBLE_EQ(LocalCache::GetDouble(LocalCache::Coins, 7), 7) << stored;
+        EXPECT_FLOAT_EQ(LocalCache::GetFloat(LocalCache::Coins, 7), 7) << stored;
+        EXPECT_EQ(LocalCache::GetString(LocalCache::Coins, ""), stored) << "left as it was";
+    }
+    LocalCache::SetString(LocalCache::SpeedUpRest, "1e39");
+    EXPECT_FLOAT_EQ(LocalCache::GetFloat(LocalCache::SpeedUpRest, 2), 2) << "beyond a float";
+    EXPECT_DOUBLE_EQ(LocalCache::GetDouble(LocalCache::SpeedUpRest, 2), 1e39) << "a double holds it";
+
+    LocalCache::SetString(LocalCache::Level, "99999999999");
+    EXPECT_EQ(LocalCache::GetInt(LocalCache::Level, 4), 4);
+    EXPECT_EQ(LocalCache::GetLong(LocalCache::Level, 4), 99999999999LL);
+    LocalCache::SetString(LocalCache::Level, "-99999999999999999999");
+    EXPECT_EQ(LocalCache::GetLong(LocalCache::Level, 4), 4);
+    LocalCache::SetString(LocalCache::Level, "12.5");
+    EXPECT_EQ(LocalCache::GetInt(LocalCache::Level, 4), 0) << "no whole number: 0, as before";
+}
+
 TEST_F(LocalCacheTest, DamagedValuesReadAsTheDefaultAndStayUntouched)
 {
     const struct {
