@@ -1,6 +1,8 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/ads/AdsComponents.h"
+#include "game/backend/BackendLinks.h"
 #include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/ui/framework/FrameworkComponents.h"
@@ -12,6 +14,8 @@ namespace Vornhal {
 void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
+    RegisterAdsComponents(registry);
+    BackendLinks::RegisterComponents(registry);
     RegisterFrameworkComponents(registry);
     RegisterBoardComponents(registry);
     RegisterMainComponents(registry);

@@ -5,6 +5,7 @@
 #include "engine/app/RandomSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
+#include "game/ads/AdsComponents.h"
 #include "game/backend/BackendLinks.h"
 #include "game/backend/Pelmora.h"
 #include "game/board/BoardDriverCommands.h"
@@ -42,6 +43,7 @@ nlohmann::json GameState(engine::Application& app)
 {
     nlohmann::json state;
     state["backend"] = Pelmora::State(Pelmora::Find());
+    state["ads"] = AdsState(app);
     state.update(EconomyState());
     AddProgressionState(state);
     for (std::size_t i = 0; i < app.Objects().RootCount(); ++i)
@@ -65,9 +67,10 @@ void StartGame(engine::Application& app)
     ConfigureCipher(app.Config());
     GameRandom::Seed(app.Random().Seed());
     GameDataLoaders::Install();
-    BackendLinks::Install();
+    BackendLinks::Install(app);
     app.Driver().SetStateProvider([&app] { return GameState(app); });
     RegisterBoardDriverCommands(app);
+    RegisterAdsDriverCommand(app);
 }
 
 } // namespace Vornhal
