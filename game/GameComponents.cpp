@@ -6,6 +6,7 @@
 #include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/ui/assistant/AssistantComponents.h"
+#include "game/ui/cash/CashComponents.h"
 #include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/MainComponents.h"
@@ -25,6 +26,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
     RegisterMissionComponents(registry);
     RegisterWorkComponents(registry);
     RegisterAssistantComponents(registry);
+    RegisterCashComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 

@@ -93,6 +93,13 @@ CREATE TABLE IF NOT EXISTS promotion_counts(
   count INTEGER NOT NULL,
   PRIMARY KEY(mp_id, type)) WITHOUT ROWID;
 
+CREATE TABLE IF NOT EXISTS console_audit(
+  id INTEGER PRIMARY KEY,
+  created_at INTEGER NOT NULL,
+  session TEXT NOT NULL,
+  action TEXT NOT NULL,
+  detail TEXT NOT NULL);
+
 CREATE TABLE IF NOT EXISTS seen_requests(
   sign TEXT PRIMARY KEY,
   ts INTEGER NOT NULL) WITHOUT ROWID;
