@@ -8,6 +8,7 @@
 #include "game/ads/AdsComponents.h"
 #include "game/backend/BackendLinks.h"
 #include "game/backend/Pelmora.h"
+#include "game/board/BoardDriverCommands.h"
 #include "game/board/EconomyState.h"
 #include "game/data/GameDataLoaders.h"
 #include "game/foundation/GameRandom.h"
@@ -70,6 +71,7 @@ void StartGame(engine::Application& app)
     GameDataLoaders::Install();
     BackendLinks::Install(app);
     app.Driver().SetStateProvider([&app] { return GameState(app); });
+    RegisterBoardDriverCommands(app);
     RegisterAdsDriverCommand(app);
 }
 
