@@ -3,14 +3,18 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
+#include "game/ui/main/MainComponents.h"
 
 namespace Vornhal {
 
 void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
+    RegisterFrameworkComponents(registry);
     RegisterBoardComponents(registry);
+    RegisterMainComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 

@@ -17,6 +17,7 @@
 #include "game/persistence/EncryptHelper.h"
 #include "game/services/ProgressionState.h"
 #include "game/ui/loading/LoadingScene.h"
+#include "game/ui/main/UiDriverState.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -49,6 +50,7 @@ nlohmann::json GameState(engine::Application& app)
                                 {"updateShown", loading->UpdateShown()}};
             break;
         }
+    AddUiState(state);
     return state;
 }
 

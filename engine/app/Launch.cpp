@@ -54,9 +54,12 @@ int RunApplication(Application& app, const LaunchOptions& options)
         std::cerr << "parkfuse: --headless needs --script FILE (or - for standard input)\n";
         return 2;
     }
-    // Drawing into a surface: screenshots and input work without a display.
+    // Drawing into a surface: screenshots and input work without a display. --window gives the
+    // surface its size (to look at the letterboxing); the reference canvas size otherwise.
+    const bool sized = options.windowWidth > 0 && options.windowHeight > 0;
     if (ViewSystem::Of(app) == nullptr)
-        if (auto view = ViewSystem::CreateHeadless(app))
+        if (auto view = sized ? ViewSystem::CreateHeadless(app, options.windowWidth, options.windowHeight)
+                              : ViewSystem::CreateHeadless(app))
             app.AddSystem(std::move(view));
     if (options.script == "-")
         return HeadlessRunner(app, std::cin, std::cout).Run();

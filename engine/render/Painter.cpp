@@ -149,7 +149,10 @@ void Painter::Submit(const Texture& texture, const Vec2* worldPoints, const Vec2
             const int index = indices[i + k];
             if (index < 0 || index >= count)
                 return;
-            tri[k] = {mMapping.ToPixels(worldPoints[index]), uvs[index]};
+            // Whole pixels: SDL's software rasteriser leaves hairline gaps between triangles
+            // that share an edge at a fractional position (visible under 9-sliced panels).
+            const Vec2 p = mMapping.ToPixels(worldPoints[index]);
+            tri[k] = {{std::round(p.x), std::round(p.y)}, uvs[index]};
         }
         ClipVertex poly[9];
         const int n = ClipTriangle(tri, x0, y0, x1, y1, poly);

@@ -68,9 +68,9 @@ void Toggle::OnPointerClick(const PointerEvent&)
     if (!*Interactable())
         return;
     ToggleGroup* group = mGroup.Get();
-    if (mIsOn && group != nullptr && !group->AllowSwitchOff())
-        return;
-    SetIsOn(!mIsOn);
+    if (!mIsOn || group == nullptr || group->AllowSwitchOff())
+        SetIsOn(!mIsOn);
+    mTapped.Invoke();
 }
 
 void Toggle::ShowState()

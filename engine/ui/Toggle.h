@@ -29,6 +29,9 @@ public:
     void SetIsOn(bool on, bool notify = true);
     void AddChangeListener(std::function<void(bool)> fn) { mChanged.Add(std::move(fn)); }
     void RemoveAllChangeListeners() { mChanged.Clear(); }
+    // Every tap the toggle takes, after its change (if any) was reported: a tap on a toggle that
+    // stays on (in a group) changes nothing but still reaches these.
+    void AddTapListener(std::function<void()> fn) { mTapped.Add(std::move(fn)); }
     ToggleGroup* Group() const { return mGroup.Get(); }
 
     bool IsInteractable() const { return mInteractable; }
@@ -55,6 +58,7 @@ private:
     Handle<GameObject> mOffHandle;
     Handle<ToggleGroup> mGroup;
     Listeners<bool> mChanged;
+    Listeners<> mTapped;
 };
 
 } // namespace engine

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <string>
+#include <vector>
 
 namespace Vornhal {
 
@@ -28,6 +29,8 @@ public:
     // Set after the first user-information reply; the stand-in never gets one.
     bool UserInfoLoaded = false;
     RespUserInfo UserInfo;
+    // Names of the cash-out products; the main screen's exchange notices pick from them.
+    std::vector<std::string> mProductNames;
 
     // Made on first use on its object, kept across scenes; none when no application is attached
     // or it quits.

@@ -75,9 +75,16 @@ TEST_F(WidgetTest, ToggleGroupKeepsOneOn)
     EXPECT_TRUE(root.FindChild("C/On")->ActiveSelf());
     EXPECT_FALSE(root.FindChild("A/On")->ActiveSelf());
     EXPECT_EQ(heard, (std::vector<std::string>{"A-", "C+"}));
-    Tap(250, 50); // the on toggle stays on
+    int taps = 0;
+    c->AddTapListener([&] { heard.push_back(c->IsOn() ? "tap C on" : "tap C off"); ++taps; });
+    Tap(250, 50); // the on toggle stays on, yet hears the tap
     EXPECT_TRUE(c->IsOn());
-    EXPECT_EQ(heard.size(), 2u);
+    EXPECT_EQ(heard, (std::vector<std::string>{"A-", "C+", "tap C on"}));
+    Tap(50, 50); // the change comes first, then the tap
+    EXPECT_EQ(heard, (std::vector<std::string>{"A-", "C+", "tap C on", "C-", "A+"}));
+    c->SetInteractable(false);
+    Tap(250, 50);
+    EXPECT_EQ(taps, 1);
 }
 
 TEST_F(WidgetTest, StandaloneToggleFlipsAndSliderFollowsThePointer)

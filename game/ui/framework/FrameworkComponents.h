@@ -1,0 +1,12 @@
+#pragma once
+
+namespace engine {
+class ComponentRegistry;
+}
+
+namespace Vornhal {
+
+// The dialog framework's and message layer's component types.
+void RegisterFrameworkComponents(engine::ComponentRegistry& registry);
+
+} // namespace Vornhal

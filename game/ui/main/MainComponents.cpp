@@ -1,0 +1,15 @@
+#include "game/ui/main/MainComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/ui/main/MainScene.h"
+#include "game/ui/main/SettingsPanel.h"
+
+namespace Vornhal {
+
+void RegisterMainComponents(engine::ComponentRegistry& registry)
+{
+    MainScene::Register(registry);
+    registry.Register<SettingsPanel>("SettingsPanel");
+}
+
+} // namespace Vornhal
