@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/ads/AdsComponents.h"
 #include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/ui/framework/FrameworkComponents.h"
@@ -12,6 +13,7 @@ namespace Vornhal {
 void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
+    RegisterAdsComponents(registry);
     RegisterFrameworkComponents(registry);
     RegisterBoardComponents(registry);
     RegisterMainComponents(registry);

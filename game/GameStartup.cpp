@@ -5,6 +5,7 @@
 #include "engine/app/RandomSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
+#include "game/ads/AdsComponents.h"
 #include "game/backend/BackendLinks.h"
 #include "game/backend/Pelmora.h"
 #include "game/board/EconomyState.h"
@@ -41,6 +42,7 @@ nlohmann::json GameState(engine::Application& app)
 {
     nlohmann::json state;
     state["backend"] = Pelmora::State(Pelmora::Find());
+    state["ads"] = AdsState(app);
     state.update(EconomyState());
     AddProgressionState(state);
     for (std::size_t i = 0; i < app.Objects().RootCount(); ++i)
@@ -66,6 +68,7 @@ void StartGame(engine::Application& app)
     GameDataLoaders::Install();
     BackendLinks::Install();
     app.Driver().SetStateProvider([&app] { return GameState(app); });
+    RegisterAdsDriverCommand(app);
 }
 
 } // namespace Vornhal

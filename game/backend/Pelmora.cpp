@@ -3,6 +3,7 @@
 #include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
+#include "game/ads/AdsManager.h"
 #include "game/data/GameConfig.h"
 #include "game/foundation/SingletonHost.h"
 
@@ -40,6 +41,10 @@ engine::Routine Pelmora::WaitForLogin(float /*timeout*/)
     // No backend to wait for in this stand-in. The setting plays the login reply's version
     // verdict, so the update panel can be reached in headless runs.
     versionResult = App().Config().GetInt(STUB_VERSION_RESULT, versionResult);
+    // No ads list without a backend: the ads manager takes its local accounts (not when the
+    // run ends at the update panel).
+    if (AdsManager* ads = versionResult != 1 ? AdsManager::Instance() : nullptr)
+        ads->Load();
     co_return;
 }
 
