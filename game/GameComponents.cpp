@@ -4,6 +4,7 @@
 #include "game/ads/AdsComponents.h"
 #include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/ui/dialogs/DialogsComponents.h"
 #include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/MainComponents.h"
@@ -17,6 +18,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
     RegisterFrameworkComponents(registry);
     RegisterBoardComponents(registry);
     RegisterMainComponents(registry);
+    RegisterDialogsComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 
