@@ -8,6 +8,7 @@
 #include "game/ads/AdsComponents.h"
 #include "game/backend/BackendLinks.h"
 #include "game/backend/Pelmora.h"
+#include "game/board/BoardDriverCommands.h"
 #include "game/board/EconomyState.h"
 #include "game/data/GameDataLoaders.h"
 #include "game/foundation/GameRandom.h"
@@ -71,6 +72,7 @@ void StartGame(engine::Application& app)
     BackendLinks::Install();
     app.Driver().SetStateProvider([&app] { return GameState(app); });
     RegisterAdsDriverCommand(app);
+    RegisterBoardDriverCommands(app);
 }
 
 } // namespace Vornhal

@@ -1,18 +1,19 @@
 #include "game/ui/dialogs/RewardEffects.h"
 
-#include <spdlog/spdlog.h>
+#include "game/board/EffectManager.h"
 
 namespace Vornhal {
 
-// The board's effect manager has not landed yet: the seam only says what it would play.
 void RewardEffects::PlayCoins()
 {
-    spdlog::debug("Reward effect: coins");
+    if (EffectManager* effects = EffectManager::Instance())
+        effects->PlayCoinsEffect();
 }
 
 void RewardEffects::PlayDiamonds()
 {
-    spdlog::debug("Reward effect: diamonds");
+    if (EffectManager* effects = EffectManager::Instance())
+        effects->PlayDiamondsEffect();
 }
 
 } // namespace Vornhal
