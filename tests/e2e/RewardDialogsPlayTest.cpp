@@ -156,13 +156,14 @@ TEST(RewardDialogsPlayTest, TheWheelSpinsFreeTwiceThenForAVideoThenForDiamondsAn
         lines.push_back({{"cmd", "until"}, {"node", "**/RewardDialog"}, {"visible", true}, {"timeout", 8}});
         spins[s].at = lines.size() + 1;
         lines.push_back(kState);
+        lines.push_back(Find("**/RewardDialog/Frame/Reward/textReward"));
+        lines.push_back(Wait(2.1));
+        // Closed, the strip idles on from the prize; a tile's width takes it almost a second.
+        lines.push_back(Tap("**/RewardDialog/Frame/buttonClose"));
+        lines.push_back(Shot(shots.Path() / ("spin" + std::to_string(s) + ".png")));
         lines.push_back(Find("**/LuckyDialog/Frame/pointer"));
         for (int j = 0; j < 12; ++j)
             lines.push_back(Find("**/LuckyItem" + std::to_string(j) + "/amount"));
-        lines.push_back(Find("**/RewardDialog/Frame/Reward/textReward"));
-        lines.push_back(Shot(shots.Path() / ("spin" + std::to_string(s) + ".png")));
-        lines.push_back(Wait(2.1));
-        lines.push_back(Tap("**/RewardDialog/Frame/buttonClose"));
         lines.push_back(Wait(0.3));
     }
     lines.push_back(kState);
@@ -179,17 +180,17 @@ TEST(RewardDialogsPlayTest, TheWheelSpinsFreeTwiceThenForAVideoThenForDiamondsAn
         EXPECT_EQ(state.at("lucky").at("state"), "Reward");
         EXPECT_EQ(state.at("lucky").at("x"), state.at("lucky").at("target"));
         EXPECT_EQ(state.at("dialogs"), json::array({"Lucky", "Reward"}));
-        const json& pointer = replies[spins[s].at + 1].at("rect");
+        const json& pointer = replies[spins[s].at + 5].at("rect");
         const double x = pointer[0].get<double>() + pointer[2].get<double>() / 2;
         std::string under;
         for (int j = 0; j < 12; ++j) {
-            const json& tile = replies[spins[s].at + 2 + static_cast<std::size_t>(j)];
+            const json& tile = replies[spins[s].at + 6 + static_cast<std::size_t>(j)];
             const json& r = tile.at("rect");
             if (r[0].get<double>() <= x && x < r[0].get<double>() + r[2].get<double>())
                 under = tile.at("text");
         }
         EXPECT_FALSE(under.empty()) << "a prize under the pointer";
-        EXPECT_EQ(replies[spins[s].at + 14].at("text"), under) << "the prize under the pointer is the one credited";
+        EXPECT_EQ(replies[spins[s].at + 1].at("text"), under) << "the prize under the pointer is the one credited";
         EXPECT_TRUE(std::filesystem::exists(shots.Path() / ("spin" + std::to_string(s) + ".png")));
     }
     const json& last = replies[replies.size() - 2];
