@@ -2,7 +2,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps play build test bench clean
+.PHONY: deps play build test bench package clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -26,6 +26,13 @@ bench: deps
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPARKFUSE_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 	@for b in build/release/bin/bench_*; do echo "== $$b"; $$b; done
+
+# A .deb of a release build installed to /usr: build/package/parkfuse_VERSION_ARCH.deb
+package: deps
+	cmake -S . -B build/package $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
+	  -DPARKFUSE_TESTS=OFF -DPARKFUSE_BENCH=OFF
+	cmake --build build/package -j $(JOBS)
+	cd build/package && cpack -G DEB
 
 clean:
 	rm -rf build

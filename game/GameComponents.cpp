@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/ads/AdsComponents.h"
+#include "game/backend/BackendLinks.h"
 #include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/ui/dialogs/DialogsComponents.h"
@@ -15,6 +16,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
 {
     RegisterFoundationComponents(registry);
     RegisterAdsComponents(registry);
+    BackendLinks::RegisterComponents(registry);
     RegisterFrameworkComponents(registry);
     RegisterBoardComponents(registry);
     RegisterMainComponents(registry);

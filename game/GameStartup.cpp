@@ -69,7 +69,7 @@ void StartGame(engine::Application& app)
     ConfigureCipher(app.Config());
     GameRandom::Seed(app.Random().Seed());
     GameDataLoaders::Install();
-    BackendLinks::Install();
+    BackendLinks::Install(app);
     app.Driver().SetStateProvider([&app] { return GameState(app); });
     RegisterAdsDriverCommand(app);
     RegisterBoardDriverCommands(app);

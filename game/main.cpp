@@ -21,7 +21,7 @@ int main(int argc, char** argv)
         std::string error;
         auto parts = engine::PrepareApplication(*options, error);
         if (!parts) {
-            spdlog::critical("{}", error);
+            engine::ReportStartFailure(*options, error);
             return 1;
         }
         engine::Application app(std::move(*parts));

@@ -10,6 +10,7 @@ packages=(
   libsqlite3-dev sqlite3 libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   sox
+  desktop-file-utils appstream
 )
 
 missing=()

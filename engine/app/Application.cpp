@@ -47,7 +47,8 @@ std::unique_ptr<PrefStore> OpenPrivateStore(std::filesystem::path& folder)
 
 } // namespace
 
-Application::Application(ApplicationParts parts) : mSettings(std::move(parts.settings))
+Application::Application(ApplicationParts parts)
+    : mFolderLock(std::move(parts.folderLock)), mSettings(std::move(parts.settings))
 {
     mWallClock = parts.wallClock ? std::move(parts.wallClock) : std::make_unique<SystemWallClock>();
     mPrefs = parts.prefs ? std::move(parts.prefs) : OpenPrivateStore(mPrivatePrefsFolder);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/app/DataFolderLock.h"
 #include "engine/app/Settings.h"
 #include "engine/app/WallClock.h"
 #include "engine/prefs/PrefStore.h"
@@ -25,6 +26,7 @@ class TemplateFactory;
 
 // What an application is built from; main.cpp fills it from the command line, tests as they need.
 struct ApplicationParts {
+    std::unique_ptr<DataFolderLock> folderLock;  // held until teardown; null: none (tests)
     std::unique_ptr<WallClock> wallClock;        // null: the system clock
     std::unique_ptr<PrefStore> prefs;            // null: a private store in a temporary folder
     Settings settings;
@@ -91,6 +93,7 @@ public:
     bool QuitRequested() const { return mQuitRequested; }
 
 private:
+    std::unique_ptr<DataFolderLock> mFolderLock; // first in, last out: after the store has closed
     Settings mSettings;
     std::unique_ptr<WallClock> mWallClock;
     std::unique_ptr<PrefStore> mPrefs;

@@ -1,23 +1,46 @@
 #include "engine/app/Launch.h"
 
+#include "engine/app/AppIdentity.h"
 #include "engine/app/DataFolder.h"
 #include "engine/app/HeadlessRunner.h"
 #include "engine/app/Logging.h"
 #include "engine/app/ViewSystem.h"
 #include "engine/app/WindowedRunner.h"
 
+#include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 
 namespace engine {
 
+namespace {
+
+// SDL 2.26 reads the window class (X11) and app id (Wayland) from the environment when its video
+// starts; the desktop ties the windows to the desktop entry of that name. Set while no other
+// thread runs yet, and never over the player's own choice.
+void NameWindowsForTheDesktop()
+{
+    setenv("SDL_VIDEO_X11_WMCLASS", kAppId, 0);
+    setenv("SDL_VIDEO_WAYLAND_WMCLASS", kAppId, 0);
+    SDL_SetHint(SDL_HINT_APP_NAME, kAppTitle);
+}
+
+} // namespace
+
 std::optional<ApplicationParts> PrepareApplication(const LaunchOptions& options, std::string& error)
 {
+    if (!options.headless)
+        NameWindowsForTheDesktop();
     if (!EnsureFolder(options.dataDir, error))
         return std::nullopt;
     ApplicationParts parts;
+    // Before the store opens: a second game on the same folder stops here.
+    parts.folderLock = DataFolderLock::Acquire(options.dataDir, error);
+    if (!parts.folderLock)
+        return std::nullopt;
     std::string settingsError;
     parts.settings = Settings::Load(SettingsFilePath(options), options.flagSettings, settingsError);
     if (options.logLevel.empty() && parts.settings.Has("log_level"))
@@ -42,6 +65,13 @@ std::optional<ApplicationParts> PrepareApplication(const LaunchOptions& options,
     parts.seed = options.seed;
     parts.fixedDelta = options.dt;
     return parts;
+}
+
+void ReportStartFailure(const LaunchOptions& options, const std::string& error)
+{
+    spdlog::critical("{}", error);
+    if (!options.headless)
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, kAppTitle, error.c_str(), nullptr);
 }
 
 int RunApplication(Application& app, const LaunchOptions& options)

@@ -15,6 +15,10 @@ namespace engine {
 // Null and `error` (one sentence) when the game cannot start.
 std::optional<ApplicationParts> PrepareApplication(const LaunchOptions& options, std::string& error);
 
+// Logs why the game cannot start and, in a windowed run, shows it in a message box too: a game
+// started from the desktop's menu has no terminal to read.
+void ReportStartFailure(const LaunchOptions& options, const std::string& error);
+
 // Runs headless under the automation driver (--headless, --script FILE or "-") or windowed;
 // returns the exit code.
 int RunApplication(Application& app, const LaunchOptions& options);

@@ -1,6 +1,7 @@
 #include "engine/app/LaunchOptions.h"
 
 #include "engine/app/DataFolder.h"
+#include "engine/app/LaunchHelp.h"
 #include "engine/app/Settings.h"
 #include "engine/app/WallClock.h"
 #include "engine/util/NumberText.h"
@@ -125,6 +126,7 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
     app.add_option("--window", window, "Window size WIDTHxHEIGHT");
     app.add_option("--assets", assets, "Asset folder");
     app.add_option("--set", sets, "Any setting, key=value (repeatable)");
+    LaunchHelp::Describe(app);
 
     try {
         app.parse(argc, argv);

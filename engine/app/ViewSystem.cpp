@@ -1,8 +1,10 @@
 #include "engine/app/ViewSystem.h"
 
+#include "engine/app/AppIdentity.h"
 #include "engine/app/Application.h"
 #include "engine/app/DriverViewCommands.h"
 #include "engine/app/FrameClock.h"
+#include "engine/app/WindowIcon.h"
 #include "engine/input/UiInput.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/Painter.h"
@@ -19,6 +21,12 @@
 
 namespace engine {
 
+namespace {
+
+constexpr int kWindowIconSize = 128; // pixels; window managers scale it down for title bars and task lists
+
+} // namespace
+
 std::unique_ptr<ViewSystem> ViewSystem::CreateHeadless(Application& app, int width, int height)
 {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -34,12 +42,14 @@ std::unique_ptr<ViewSystem> ViewSystem::CreateHeadless(Application& app, int wid
 std::unique_ptr<ViewSystem> ViewSystem::OpenWindow(Application& app, int width, int height)
 {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
-    SDL_Window* window = SDL_CreateWindow("Parkfuse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+    SDL_Window* window = SDL_CreateWindow(kAppTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
                                           SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window == nullptr) {
         spdlog::error("No window: {}", SDL_GetError());
         return nullptr;
     }
+    if (const auto icon = WindowIcon::Load(app.Resources(), kWindowIconSize))
+        SDL_SetWindowIcon(window, icon.get());
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);

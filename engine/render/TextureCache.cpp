@@ -51,11 +51,32 @@ void TextureCache::Clear()
 const TextureCache::Source* TextureCache::Find(const std::string& key)
 {
     auto it = mSources.find(key);
+    if (it != mSources.end() && it->second && it->second->bytes && it->second->bytes != mResources.SpriteBytes(key)) {
+        // The picture under this key was replaced: forget the old one and its textures.
+        for (auto sprite = mSprites.begin(); sprite != mSprites.end();)
+            if (std::get<0>(sprite->first) == key) {
+                SDL_DestroyTexture(sprite->second.handle);
+                sprite = mSprites.erase(sprite);
+            } else {
+                ++sprite;
+            }
+        mSources.erase(it);
+        it = mSources.end();
+    }
     if (it == mSources.end()) {
         std::optional<Source> source;
-        if (const auto file = mResources.SpriteFile(key)) {
-            Source s{*file, file->extension() == ".svg", {}};
-            SDL_Surface* probe = s.svg ? LoadSvg(s.file, 0, 0) : IMG_Load(s.file.string().c_str());
+        if (auto bytes = mResources.SpriteBytes(key)) {
+            Source s{{}, false, {}, std::move(bytes)};
+            if (SDL_Surface* probe = LoadRaster(s)) {
+                s.natural = {static_cast<float>(probe->w), static_cast<float>(probe->h)};
+                SDL_FreeSurface(probe);
+                source = s;
+            } else {
+                spdlog::warn("Sprite \"{}\" cannot be read: {}", key, IMG_GetError());
+            }
+        } else if (const auto file = mResources.SpriteFile(key)) {
+            Source s{*file, file->extension() == ".svg", {}, nullptr};
+            SDL_Surface* probe = s.svg ? LoadSvg(s.file, 0, 0) : LoadRaster(s);
             if (probe != nullptr) {
                 s.natural = {static_cast<float>(probe->w), static_cast<float>(probe->h)};
                 SDL_FreeSurface(probe);
@@ -69,6 +90,14 @@ const TextureCache::Source* TextureCache::Find(const std::string& key)
         it = mSources.emplace(key, source).first;
     }
     return it->second ? &*it->second : nullptr;
+}
+
+SDL_Surface* TextureCache::LoadRaster(const Source& source)
+{
+    if (!source.bytes)
+        return IMG_Load(source.file.string().c_str());
+    SDL_RWops* rw = SDL_RWFromConstMem(source.bytes->data(), static_cast<int>(source.bytes->size()));
+    return rw != nullptr ? IMG_Load_RW(rw, 1) : nullptr;
 }
 
 std::optional<Vec2> TextureCache::NaturalSize(const std::string& key)
@@ -100,7 +129,7 @@ Texture TextureCache::Sprite(const std::string& key, int pixelWidth, int pixelHe
     const auto cacheKey = std::make_tuple(key, w, h);
     if (const auto it = mSprites.find(cacheKey); it != mSprites.end())
         return it->second;
-    Texture t = Upload(s->svg ? LoadSvg(s->file, w, h) : IMG_Load(s->file.string().c_str()));
+    Texture t = Upload(s->svg ? LoadSvg(s->file, w, h) : LoadRaster(*s));
     mSprites.emplace(cacheKey, t);
     return t;
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -44,7 +45,9 @@ private:
         std::filesystem::path file;
         bool svg = false;
         Vec2 natural{};
+        std::shared_ptr<const std::string> bytes; // a picture made at run time, instead of a file
     };
+    static SDL_Surface* LoadRaster(const Source& source);
     const Source* Find(const std::string& key);
     Texture Upload(SDL_Surface* surface);
 

@@ -1,5 +1,7 @@
 #include "engine/resources/ResourceStore.h"
 
+#include "engine/util/ProgramFolder.h"
+
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
@@ -41,9 +43,21 @@ ResourceStore::ResourceStore(std::vector<std::filesystem::path> roots) : mRoots(
 
 std::vector<std::filesystem::path> ResourceStore::RootsFrom(std::string_view setting)
 {
-    if (!setting.empty())
-        return SplitRoots(setting);
-    return SplitRoots(PARKFUSE_ASSET_DIRS);
+    auto roots = setting.empty() ? DefaultRoots(ProgramFolder()) : SplitRoots(setting);
+    spdlog::debug("Asset folders: {}", JoinRoots(roots));
+    std::error_code ec;
+    if (std::none_of(roots.begin(), roots.end(), [&](const auto& r) { return std::filesystem::is_directory(r, ec); }))
+        spdlog::error("No asset folder found at {}; name one with --assets DIR or the setting \"assets\"",
+                      JoinRoots(roots));
+    return roots;
+}
+
+std::vector<std::filesystem::path> ResourceStore::DefaultRoots(const std::filesystem::path& programFolder)
+{
+    std::error_code ec;
+    if (std::filesystem::equivalent(programFolder, PARKFUSE_BUILD_BIN_DIR, ec))
+        return SplitRoots(PARKFUSE_ASSET_DIRS);
+    return {(programFolder / PARKFUSE_INSTALLED_ASSETS).lexically_normal()};
 }
 
 bool ResourceStore::IsSafePath(std::string_view path)
@@ -133,6 +147,21 @@ std::vector<std::string> ResourceStore::List(std::string_view folder, std::strin
 void ResourceStore::ClearCache()
 {
     mJson.clear();
+}
+
+} // namespace engine
+
+namespace engine {
+
+void ResourceStore::AddSpriteBytes(std::string key, std::shared_ptr<const std::string> bytes)
+{
+    mSpriteBytes.insert_or_assign(std::move(key), std::move(bytes));
+}
+
+std::shared_ptr<const std::string> ResourceStore::SpriteBytes(std::string_view key) const
+{
+    const auto found = mSpriteBytes.find(key);
+    return found != mSpriteBytes.end() ? found->second : nullptr;
 }
 
 } // namespace engine

@@ -25,8 +25,11 @@ public:
     explicit ResourceStore(std::vector<std::filesystem::path> roots);
 
     const std::vector<std::filesystem::path>& Roots() const { return mRoots; }
-    // The roots of the build (PARKFUSE_ASSET_DIRS) unless `setting` (colon separated) names others.
+    // The roots that `setting` (colon separated) names, else DefaultRoots(the program's folder).
     static std::vector<std::filesystem::path> RootsFrom(std::string_view setting);
+    // The build tree's folders (PARKFUSE_ASSET_DIRS) for a program in the build's bin/; for any
+    // other (installed) program share/parkfuse beside its bin/ (PARKFUSE_INSTALLED_ASSETS).
+    static std::vector<std::filesystem::path> DefaultRoots(const std::filesystem::path& programFolder);
 
     // Parsed JSON of "PATH.json", cached; null when missing or malformed.
     std::shared_ptr<const nlohmann::json> Json(std::string_view path);
@@ -40,11 +43,17 @@ public:
 
     void ClearCache();
 
+    // Pictures made at run time (downloads): encoded PNG or JPEG bytes that a sprite key names
+    // ahead of the files. A key added again replaces the bytes.
+    void AddSpriteBytes(std::string key, std::shared_ptr<const std::string> bytes);
+    std::shared_ptr<const std::string> SpriteBytes(std::string_view key) const;
+
     static bool IsSafePath(std::string_view path);
 
 private:
     std::vector<std::filesystem::path> mRoots;
     std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> mJson;
+    std::map<std::string, std::shared_ptr<const std::string>, std::less<>> mSpriteBytes;
 };
 
 } // namespace engine

@@ -1,20 +1,56 @@
 #include "game/backend/Pelmora.h"
 
 #include "engine/app/Application.h"
+#include "engine/routine/Waits.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
-#include "game/ads/AdsManager.h"
+#include "game/backend/AppVersion.h"
+#include "game/backend/HttpHelper.h"
 #include "game/data/GameConfig.h"
+#include "game/data/Types.h"
+#include "game/foundation/NoticeEvent.h"
+#include "game/foundation/NotificationCenter.h"
 #include "game/foundation/SingletonHost.h"
+#include "game/foundation/TimeHelper.h"
+#include "game/persistence/CacheService.h"
+#include "game/persistence/LocalCache.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include <charconv>
+#include <chrono>
+#include <cmath>
+
 namespace Vornhal {
 
 namespace {
+
 engine::Handle<Pelmora> gInstance;
+
+// Codes of the reference service that the client tells apart.
+constexpr std::int32_t kUnknownUser = 1201;
+constexpr std::int32_t kBlacklisted = 1202;
+constexpr std::int32_t kUnknownApp = 1101;
+constexpr std::int32_t kBadSignature = 1102;
+constexpr std::int32_t kStaleTimestamp = 1103;
+constexpr std::int32_t kReplayed = 1104;
+constexpr std::int32_t kServiceNotFound = 404;
+constexpr std::int32_t kServiceInternal = 500;
+
+// A resend within this many seconds of the first send repeats its signed query exactly, so the
+// service (which keeps signatures for 300 s) counts it once.
+constexpr std::int64_t kResendWindow = 240;
+constexpr float kFirstRetry = 2;  // seconds
+constexpr float kLastRetry = 30;  // seconds
+
+void Emit(std::string_view name)
+{
+    if (NotificationCenter* center = NotificationCenter::Instance())
+        center->Emit(name);
 }
+
+} // namespace
 
 Pelmora* Pelmora::Find()
 {
@@ -36,37 +72,457 @@ Pelmora* Pelmora::Instance()
     return &made;
 }
 
-engine::Routine Pelmora::WaitForLogin(float /*timeout*/)
+void Pelmora::_Init()
 {
-    // No backend to wait for in this stand-in. The setting plays the login reply's version
-    // verdict, so the update panel can be reached in headless runs.
-    versionResult = App().Config().GetInt(STUB_VERSION_RESULT, versionResult);
-    // No ads list without a backend: the ads manager takes its local accounts (not when the
-    // run ends at the update panel).
-    if (AdsManager* ads = versionResult != 1 ? AdsManager::Instance() : nullptr)
-        ads->Load();
-    co_return;
+    // The configuration is read when the client starts, in the first frame: by then every
+    // loader of the configuration is in place.
+    if (Pelmora* client = Instance())
+        client->mConfigCredentials = true;
 }
 
-std::string Pelmora::CurrencyKey() const { return GameConfig::Instance().PelmoraCurrency; }
+void Pelmora::Init(std::string key, std::string secret)
+{
+    appKey = std::move(key);
+    appSecret = std::move(secret);
+}
 
-void Pelmora::SyncData(float value, const std::string& source)
+void Pelmora::OnCreated()
+{
+    const auto& settings = App().Config();
+    if (!settings.GetBool("no_backend", false)) {
+        apiHost = settings.Get("backend");
+        while (!apiHost.empty() && apiHost.back() == '/')
+            apiHost.pop_back();
+    }
+    IsDebug = settings.GetBool(DEBUG_SETTING, false);
+    HttpHelper::IsDebug = IsDebug;
+    autoLogin = settings.GetBool(AUTO_LOGIN_SETTING, false);
+    RegisterTime = TimeHelper::NowDate();
+    mOutbox.Load();
+}
+
+void Pelmora::OnStart()
+{
+    if (mConfigCredentials) {
+        const GameConfig& config = GameConfig::Instance();
+        Init(config.PelmoraAppId, config.PelmoraKey);
+    }
+    // Until the service answers, its balance is the last one seen: the stored balance without
+    // the changes still waiting.
+    CurrencyAmount = LocalCache::GetDouble(CurrencyKey(), 0) - mOutbox.Waiting();
+    StartRoutine(StartRoutine_());
+}
+
+engine::Routine Pelmora::StartRoutine_()
+{
+    co_await engine::WaitNextFrame();
+    co_await SyncTime();
+    const std::string stored = App().Prefs().GetString(REGISTER_TIME_KEY, TimeHelper::NowDate().ToText());
+    RegisterTime = DateTime::Parse(stored).value_or(TimeHelper::NowDate());
+    GetAdsList();
+    GetRecommendList();
+    if (autoLogin)
+        co_await WaitForLogin(5);
+}
+
+std::string Pelmora::CurrencyKey() const
+{
+    return GameConfig::Instance().PelmoraCurrency;
+}
+
+std::int64_t Pelmora::GetTimestamp()
+{
+    engine::Application* app = SingletonHost::App();
+    return RequestEnvelope::Timestamp(app != nullptr ? app->Wall().Now() : std::chrono::system_clock::now());
+}
+
+std::string Pelmora::GetSign(const RequestParams& map) const
+{
+    return RequestEnvelope::GetSign(map, appSecret);
+}
+
+std::string Pelmora::BuildRequestData(const RequestParams* map, bool json) const
+{
+    RequestEnvelope envelope;
+    envelope.timestamp = mForcedTimestamp.value_or(GetTimestamp() + timediff);
+    envelope.appKey = appKey;
+    envelope.version = AppVersion::Current();
+    if (!mUserId.empty())
+        envelope.userId = mUserId;
+    return envelope.Build(map, json, appSecret);
+}
+
+template <class T>
+engine::RoutineHandle Pelmora::requestGet(const std::string& path, const std::string& getParam, OnData<T> action,
+                                          OnError onerror, std::function<void(std::int32_t)> onrefused)
+{
+    if (IsDebug)
+        spdlog::info("Get请求接口:{}, {}", path, getParam);
+    if (!Online()) {
+        if (onerror)
+            onerror(ResponseError(static_cast<std::int64_t>(NetErrorCode::NetworkError), "no backend"));
+        return {};
+    }
+    auto handler = [path, action, onerror, onrefused](const std::string& body) {
+        ReqContainer<T> container;
+        const auto parsed = nlohmann::json::parse(body, nullptr, false);
+        if (parsed.is_discarded() || !ReadContainer(parsed, container)) {
+            spdlog::warn("The backend's reply to {} is not a JSON object", path);
+            if (onerror)
+                onerror(std::nullopt);
+            return;
+        }
+        if (container.code != 0) {
+            if (IsDebug)
+                spdlog::warn("Get请求报错：{}, {}", path, body);
+            if (onrefused)
+                onrefused(container.code);
+            if (onerror)
+                onerror(std::nullopt);
+            return;
+        }
+        if (IsDebug)
+            spdlog::info("Get请求成功：{}, {}", path, body);
+        if (action)
+            action(container.data);
+    };
+    HttpHelper::OnError transportError;
+    if (onerror)
+        transportError = [onerror](const ResponseError& error) { onerror(error); };
+    return StartRoutine(HttpHelper::RequestGet(apiHost + path + "?" + getParam, handler, transportError));
+}
+
+template engine::RoutineHandle Pelmora::requestGet<ReqTime>(const std::string&, const std::string&, OnData<ReqTime>,
+                                                            OnError, std::function<void(std::int32_t)>);
+template engine::RoutineHandle Pelmora::requestGet<ReqRegister>(const std::string&, const std::string&,
+                                                                OnData<ReqRegister>, OnError,
+                                                                std::function<void(std::int32_t)>);
+template engine::RoutineHandle Pelmora::requestGet<ReqLogin>(const std::string&, const std::string&, OnData<ReqLogin>,
+                                                             OnError, std::function<void(std::int32_t)>);
+template engine::RoutineHandle Pelmora::requestGet<RespUserInfo>(const std::string&, const std::string&,
+                                                                 OnData<RespUserInfo>, OnError,
+                                                                 std::function<void(std::int32_t)>);
+template engine::RoutineHandle Pelmora::requestGet<ReqQuery>(const std::string&, const std::string&, OnData<ReqQuery>,
+                                                             OnError, std::function<void(std::int32_t)>);
+template engine::RoutineHandle Pelmora::requestGet<ReqEmpty>(const std::string&, const std::string&, OnData<ReqEmpty>,
+                                                             OnError, std::function<void(std::int32_t)>);
+template engine::RoutineHandle Pelmora::requestGet<ReqProducts>(const std::string&, const std::string&,
+                                                                OnData<ReqProducts>, OnError,
+                                                                std::function<void(std::int32_t)>);
+template engine::RoutineHandle Pelmora::requestGet<RespCountries>(const std::string&, const std::string&,
+                                                                  OnData<RespCountries>, OnError,
+                                                                  std::function<void(std::int32_t)>);
+template engine::RoutineHandle Pelmora::requestGet<RespAdsList>(const std::string&, const std::string&,
+                                                                OnData<RespAdsList>, OnError,
+                                                                std::function<void(std::int32_t)>);
+template engine::RoutineHandle Pelmora::requestGet<RespRecommendList>(const std::string&, const std::string&,
+                                                                      OnData<RespRecommendList>, OnError,
+                                                                      std::function<void(std::int32_t)>);
+
+engine::RoutineHandle Pelmora::SyncTime()
+{
+    return requestGet<ReqTime>(
+        "/api/extApi/time", Bare(),
+        [this](const ReqTime& reply) {
+            mTimeSyncEnded = true;
+            std::int64_t service = 0;
+            const auto* end = reply.timestamp.data() + reply.timestamp.size();
+            const auto [at, error] = std::from_chars(reply.timestamp.data(), end, service);
+            if (error != std::errc() || at != end) {
+                spdlog::warn("The backend's time \"{}\" is not a number of seconds", reply.timestamp);
+                return;
+            }
+            timediff = service - GetTimestamp();
+            TimeHelper::SetServerTimeDiff(timediff * 1000);
+            timeSynced = true;
+        },
+        [this](const std::optional<ResponseError>&) { mTimeSyncEnded = true; });
+}
+
+engine::RoutineHandle Pelmora::TryRegister()
+{
+    std::string id = App().Prefs().GetString(USER_ID_KEY, "");
+    if (CacheService* cache = CacheService::Instance(); cache != nullptr && cache->IsCacheActived())
+        if (auto remote = cache->GetValue(USER_ID_KEY); remote && !remote->empty())
+            id = *remote;
+    if (!id.empty()) {
+        SetUserId(id);
+        return {};
+    }
+    return requestGet<ReqRegister>("/api/extApi/sign/register", Bare(), [this](const ReqRegister& reply) {
+        RegisterTime = TimeHelper::NowDate();
+        App().Prefs().SetString(REGISTER_TIME_KEY, RegisterTime.ToText());
+        if (!reply.userId.empty()) {
+            App().Prefs().SetString(USER_ID_KEY, reply.userId);
+            SetUserId(reply.userId);
+        } else if (GameConfig::Instance().IsTest()) {
+            SetUserId("TestUser");
+        }
+    }, nullptr);
+}
+
+engine::RoutineHandle Pelmora::Login()
+{
+    mUnknownUser = false;
+    return requestGet<ReqLogin>(
+        "/api/extApi/sign/user/login", Bare(), [this](const ReqLogin& reply) { OnLogin(reply); }, nullptr,
+        [this](std::int32_t code) { mUnknownUser = code == kUnknownUser; });
+}
+
+void Pelmora::OnLogin(const ReqLogin& reply)
+{
+    HideEntrace = reply.inBlackList;
+    if (!reply.userId.empty()) {
+        App().Prefs().SetString(USER_ID_KEY, reply.userId);
+        if (CacheService* cache = CacheService::Instance())
+            cache->UpdateValue(USER_ID_KEY, reply.userId);
+    }
+    versionResult =
+        !reply.forceVersion.empty() && AppVersion::Compare(reply.forceVersion, AppVersion::Current()) > 0 ? 1 : 0;
+    updateUrl = reply.updateUrl;
+    LoginCertify = !HideEntrace;
+    EntrySwitch = !reply.isCloseGlobalDraw;
+    spdlog::info("EntrySwitch:{}", EntrySwitch ? "True" : "False");
+    SyncUserInfo(nullptr, nullptr);
+    QueryData(CurrencyKey(), nullptr);
+    GetProducts(nullptr);
+    GetCountries(nullptr);
+    FlushOutbox();
+}
+
+engine::Routine Pelmora::WaitForLogin(float timeout)
+{
+    mUserId.clear();
+    if (!Online())
+        co_return;
+    // Network waits are bounded in real time: a headless run may spin its frames far faster.
+    mLoginDeadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                             std::chrono::duration<double>(timeout));
+    co_await engine::WaitUntil([this] { return timeSynced || mTimeSyncEnded || LoginLate(); });
+    if (!timeSynced) {
+        spdlog::warn("The backend's clock did not answer; playing without a login");
+        co_return;
+    }
+    co_await RegisterAndLogin();
+    if (mUnknownUser && !LoginLate()) {
+        // The service lost the account (its database was reset): make a new one, once.
+        spdlog::warn("The backend does not know the stored account; registering again");
+        App().Prefs().Delete(USER_ID_KEY);
+        mUserId.clear();
+        co_await RegisterAndLogin();
+    }
+    if (versionResult == -1)
+        spdlog::warn("The backend login did not succeed within {} s", timeout);
+}
+
+bool Pelmora::LoginLate() const
+{
+    return std::chrono::steady_clock::now() >= mLoginDeadline;
+}
+
+engine::Routine Pelmora::RegisterAndLogin()
+{
+    mLoginStep = TryRegister();
+    if (mLoginStep.IsDone())
+        co_await engine::WaitNextFrame();
+    co_await engine::WaitUntil([this] { return mLoginStep.IsDone() || LoginLate(); });
+    if (LoginLate())
+        co_return;
+    mLoginStep = Login();
+    co_await engine::WaitUntil([this] { return mLoginStep.IsDone() || LoginLate(); });
+}
+
+void Pelmora::SyncUserInfo(OnData<RespUserInfo> callback, OnError onerror)
 {
     if (!LoginCertify)
         return;
-    spdlog::debug("SyncData {} {}", value, source);
+    requestGet<RespUserInfo>(
+        "/api/extApi/h5/userInfo", Bare(),
+        [this, callback](const RespUserInfo& reply) {
+            UserInfo = reply;
+            UserInfoLoaded = true;
+            if (callback)
+                callback(UserInfo);
+            Emit(NoticeEvent::PelmoraUserInfo);
+            Emit(NoticeEvent::AssistantUpdate);
+        },
+        [onerror](const std::optional<ResponseError>& error) {
+            if (onerror)
+                onerror(error);
+            Emit(NoticeEvent::PelmoraUserInfo);
+        });
+}
+
+void Pelmora::QueryData(const std::string& key, std::function<void(double)> callback)
+{
+    if (!LoginCertify)
+        return;
+    // A balance may already hold a change whose confirmation has not come: such a reply is
+    // not shown, and the query after the last confirmation brings the balance.
+    const std::int64_t mark = mOutbox.QueryMark();
+    const bool settled = !mSending;
+    const std::int64_t sends = mSends;
+    requestGet<ReqQuery>(
+        "/api/extApi/sign/user/data/query", Params({{"dataKey", key}}),
+        [this, key, callback, mark, settled, sends](const ReqQuery& reply) {
+            if (callback)
+                callback(reply.value);
+            if (settled && sends == mSends)
+                ApplyBalance(reply.value, mark, key);
+        },
+        nullptr);
+}
+
+void Pelmora::ApplyBalance(double value, std::int64_t mark, const std::string& key)
+{
+    if (key != CurrencyKey()) {
+        CurrencyAmount = value;
+        LocalCache::SetDouble(key, value);
+        Emit(NoticeEvent::DiamondUpdate);
+        return;
+    }
+    // A reply to a query sent before one that has answered already is older than what shows.
+    if (!mOutbox.BalanceAnswered(mark))
+        return;
+    CurrencyAmount = value;
+    StoreBalanceEstimate();
+    Emit(NoticeEvent::DiamondUpdate);
+}
+
+void Pelmora::StoreBalanceEstimate()
+{
+    // What the player owns: the service's balance and what it has not counted yet, so an
+    // offline start shows the same.
+    LocalCache::SetDouble(CurrencyKey(), CurrencyAmount + mOutbox.Waiting());
+}
+
+void Pelmora::SyncData(double value, const std::string& source)
+{
+    if (!std::isfinite(value)) {
+        spdlog::error("A diamond change that is not a number was not sent ({})", source);
+        return;
+    }
+    mOutbox.Add(value, source);
+    FlushOutbox();
+}
+
+void Pelmora::FlushOutbox()
+{
+    if (mSending || !LoginCertify || !Online())
+        return;
+    if (const DiamondOutbox::Change* front = mOutbox.Front())
+        SendFront(*front);
+}
+
+void Pelmora::SendFront(const DiamondOutbox::Change& change)
+{
+    mSending = true;
+    ++mSends;
+    const std::int64_t now = GetTimestamp() + timediff;
+    const bool repeat = change.sentAt != 0 && now - change.sentAt < kResendWindow && now >= change.sentAt;
+    if (change.sentAt != 0 && !repeat)
+        spdlog::warn("Diamond change {} ({}) is sent again with a new time stamp; an earlier send may have arrived",
+                     change.value, change.source);
+    const std::int64_t stamp = repeat ? change.sentAt : now;
+    // Stored before it leaves: a resend after a kill is then the same query.
+    mOutbox.MarkSent(change.seq, stamp);
+    const RequestParams map = {{"dataKey", CurrencyKey()},
+                               {"value", std::fabs(change.value)},
+                               {"source", change.source},
+                               {"type", std::string(change.value > 0 ? "increase" : "decrease")},
+                               {SEQUENCE_PARAM, change.seq}};
+    mForcedTimestamp = stamp;
+    const std::string params = Params(map);
+    mForcedTimestamp.reset();
+    const DiamondOutbox::Change sent = change;
+    auto refused = std::make_shared<std::optional<std::int32_t>>();
+    requestGet<ReqQuery>(
+        "/api/extApi/sign/user/data/change", params,
+        [this, sent](const ReqQuery&) {
+            mSending = false;
+            mRetryDelay = 0;
+            mOutbox.Delivered(sent.seq);
+            QueryOrFlush();
+        },
+        [this, sent, refused](const std::optional<ResponseError>& error) {
+            mSending = false;
+            if (!error && *refused)
+                ChangeRefused(sent, **refused);
+            else
+                ChangeFailed(sent, error.has_value());
+        },
+        [refused](std::int32_t code) { *refused = code; });
+}
+
+void Pelmora::ChangeFailed(const DiamondOutbox::Change& change, bool transport)
+{
+    if (IsDebug)
+        spdlog::info("Diamond change {} ({}) waits: {}", change.value, change.source,
+                     transport ? "the backend cannot be reached" : "the reply cannot be read");
+    mRetryDelay = mRetryDelay <= 0 ? kFirstRetry : std::min(mRetryDelay * 2, kLastRetry);
+    mRetryIn = mRetryDelay;
+}
+
+void Pelmora::ChangeRefused(const DiamondOutbox::Change& change, std::int32_t code)
+{
+    switch (code) {
+    case kReplayed:
+        // The same signed query was served before: the first send arrived.
+        mOutbox.Delivered(change.seq);
+        QueryOrFlush();
+        return;
+    case kStaleTimestamp:
+        // Our clock is off from the service's: stamp afresh after a new time sync.
+        mOutbox.MarkSent(change.seq, 0);
+        SyncTime();
+        ChangeFailed(change, false);
+        return;
+    case kUnknownUser:
+    case kBlacklisted:
+    case kUnknownApp:
+    case kBadSignature:
+    case kServiceNotFound:
+    case kServiceInternal:
+        ChangeFailed(change, false);
+        return;
+    default:
+        spdlog::warn("The backend refused the diamond change {} ({}) with code {}; it is dropped", change.value,
+                     change.source, code);
+        mOutbox.Dropped(change.seq);
+        QueryOrFlush();
+        return;
+    }
+}
+
+void Pelmora::QueryOrFlush()
+{
+    // The balance is read once the changes are through; until then they count as waiting.
+    if (mOutbox.Count() == 0)
+        QueryData(CurrencyKey(), nullptr);
+    else
+        FlushOutbox();
+}
+
+void Pelmora::OnFrame(float dt)
+{
+    if (mSending || mRetryIn <= 0)
+        return;
+    mRetryIn -= dt;
+    if (mRetryIn <= 0)
+        FlushOutbox();
 }
 
 nlohmann::json Pelmora::State(const Pelmora* client)
 {
     if (client == nullptr)
         return {{"loginCertify", false}, {"entrySwitch", false}, {"userId", ""}, {"versionResult", -1},
-                {"currencyAmount", 0.0}};
+                {"currencyAmount", 0.0}, {"waitingChanges", 0}};
     return {{"loginCertify", client->LoginCertify},
             {"entrySwitch", client->EntrySwitch},
-            {"userId", client->UserId},
+            {"userId", client->GetUserId()},
             {"versionResult", client->versionResult},
-            {"currencyAmount", client->CurrencyAmount}};
+            {"currencyAmount", client->CurrencyAmount},
+            {"waitingChanges", client->WaitingChanges()}};
 }
 
 } // namespace Vornhal

@@ -14,10 +14,12 @@ namespace {
 
 void AddStorageOptions(CLI::App& app, ServerOptions& options)
 {
-    app.add_option("--db", options.db, "database file (default: server.sqlite3 in the data folder)")
-        ->envname("PARKFUSE_SERVER_DB");
-    app.add_option("--seed", options.seed, "seed file (default: the one shipped with the server)")
-        ->envname("PARKFUSE_SERVER_SEED_FILE");
+    app.add_option("--db", options.db, "database file (default: server.sqlite3 in the data folder); PARKFUSE_SERVER_DB")
+        ->envname("PARKFUSE_SERVER_DB")
+        ->option_text("FILE");
+    app.add_option("--seed", options.seed, "seed file (default: the one shipped with the server); PARKFUSE_SERVER_SEED_FILE")
+        ->envname("PARKFUSE_SERVER_SEED_FILE")
+        ->option_text("FILE");
 }
 
 } // namespace
@@ -25,18 +27,28 @@ void AddStorageOptions(CLI::App& app, ServerOptions& options)
 int CommandLine::Main(int argc, char** argv)
 {
     ServerOptions options;
-    CLI::App app("parkfuse-server: the reference backend of Parkfuse");
-    app.set_version_flag("--version", std::string(PARKFUSE_VERSION));
-    app.add_option("--listen", options.listen, "address to listen on, HOST:PORT (port 0 picks one)")
-        ->envname("PARKFUSE_SERVER_LISTEN");
-    app.add_option("--app-secret", options.appSecrets, "override application keys: APPKEY=SECRET,...")
-        ->envname("PARKFUSE_SERVER_APP_SECRET");
-    app.add_option("--threads", options.threads, "worker threads (at least the concurrent connections)")
-        ->check(CLI::Range(1, 1024));
-    app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off");
+    CLI::App app("parkfuse-server: the reference backend of Parkfuse", "parkfuse-server");
+    app.set_help_flag("-h,--help", "print this help and exit");
+    app.set_version_flag("--version", std::string("parkfuse-server ") + PARKFUSE_VERSION)
+        ->description("print the version and exit");
+    app.add_option("--listen", options.listen,
+                   "address to listen on (default 127.0.0.1:8787; port 0 picks one); PARKFUSE_SERVER_LISTEN")
+        ->envname("PARKFUSE_SERVER_LISTEN")
+        ->option_text("HOST:PORT");
+    app.add_option("--app-secret", options.appSecrets, "override the seed's application keys; PARKFUSE_SERVER_APP_SECRET")
+        ->envname("PARKFUSE_SERVER_APP_SECRET")
+        ->option_text("APPKEY=SECRET,...");
+    app.add_option("--threads", options.threads, "worker threads, at least the concurrent connections (default 64)")
+        ->check(CLI::Range(1, 1024))
+        ->option_text("N");
+    app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off (default info)")
+        ->option_text("LEVEL");
+    app.footer("Prints \"listening on http://HOST:PORT\" when ready, answers /healthz, logs to standard error and\n"
+               "stops cleanly on SIGTERM. The data folder is $XDG_DATA_HOME/parkfuse, by default\n"
+               "~/.local/share/parkfuse. More in parkfuse-server(8).");
     AddStorageOptions(app, options);
 
-    CLI::App* admin = app.add_subcommand("admin", "operate on the database");
+    CLI::App* admin = app.add_subcommand("admin", "operate on the database: seed, accounts, settings, set, block, unblock");
     admin->require_subcommand(1);
     std::string name;
     std::string value;
@@ -45,11 +57,11 @@ int CommandLine::Main(int argc, char** argv)
     CLI::App* settings = admin->add_subcommand("settings", "list the settings");
     CLI::App* set = admin->add_subcommand("set", "change a setting");
     set->add_option("KEY", name, "forceVersion, updateUrl, closeGlobalDraw, inviteUrl, ...")->required();
-    set->add_option("VALUE", value)->required();
+    set->add_option("VALUE", value, "the new value")->required();
     CLI::App* block = admin->add_subcommand("block", "put an account on the black list");
     CLI::App* unblock = admin->add_subcommand("unblock", "take an account off the black list");
-    block->add_option("USERID", name)->required();
-    unblock->add_option("USERID", name)->required();
+    block->add_option("USERID", name, "the account's user id")->required();
+    unblock->add_option("USERID", name, "the account's user id")->required();
     for (CLI::App* command : {seed, accounts, settings, set, block, unblock}) {
         AddStorageOptions(*command, options);
     }

@@ -1,7 +1,10 @@
 #include "server/app/ServerOptions.h"
 
+#include "engine/util/ProgramFolder.h"
+
 #include <charconv>
 #include <cstdlib>
+#include <filesystem>
 
 namespace parkfuse::server {
 
@@ -22,7 +25,17 @@ std::string ServerOptions::DatabasePath() const
 
 std::string ServerOptions::SeedPath() const
 {
-    return seed.empty() ? std::string(PARKFUSE_SERVER_SEED) : seed;
+    if (!seed.empty()) {
+        return seed;
+    }
+    // The shipped seed: the source tree's for a server started from its build tree, else the
+    // installed copy beside the program.
+    const std::filesystem::path here = engine::ProgramFolder();
+    std::error_code ec;
+    if (std::filesystem::equivalent(here, PARKFUSE_BUILD_BIN_DIR, ec)) {
+        return PARKFUSE_SERVER_SEED;
+    }
+    return (here / PARKFUSE_INSTALLED_SEED).lexically_normal().string();
 }
 
 bool ServerOptions::ListenAddress(std::string& host, int& port) const

@@ -100,17 +100,3 @@ TEST(StartupTest, TestModeWaitsForTheStartButtonThenOpensMain)
     EXPECT_EQ(replies[4].at("active"), true) << "the tap shows the bar";
     EXPECT_EQ(replies[6].at("scene"), "Main");
 }
-
-TEST(StartupTest, ANewerVersionStopsAtTheUpdatePanel)
-{
-    const auto replies = RunGame(Frames(200) + "{\"cmd\":\"find\",\"text\":\"A new version is available. Please update.\"}\n" +
-                                 "{\"cmd\":\"tap\",\"text\":\"Update\"}\n" + Frames(5) + kState,
-                             nullptr, {"--set", "stub_version_result=1"});
-    ASSERT_EQ(replies.size(), 6u);
-    EXPECT_EQ(replies[1].at("active"), true);
-    const json& state = replies[4];
-    EXPECT_EQ(state.at("scene"), "Loading");
-    EXPECT_EQ(state.at("backend").at("versionResult"), 1);
-    EXPECT_EQ(state.at("loading").at("updateShown"), true);
-    EXPECT_EQ(state.at("loading").at("initCompleted"), false);
-}

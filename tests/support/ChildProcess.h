@@ -19,14 +19,15 @@ struct ProcessResult {
     std::string out;    // standard output; standard error goes to the test's own
 };
 
-// A started program with a pipe to its standard input and one from its standard output.
+// A started program with a pipe to its standard input and one from its standard output (which
+// carries its standard error too when `mergeStderr`; else that goes to the test's own).
 struct Spawned {
     pid_t pid = 0;
     int in = -1;
     int out = -1;
 };
 
-inline Spawned Spawn(const std::string& program, const std::vector<std::string>& args)
+inline Spawned Spawn(const std::string& program, const std::vector<std::string>& args, bool mergeStderr = false)
 {
     Spawned child;
     int in[2];
@@ -42,6 +43,8 @@ inline Spawned Spawn(const std::string& program, const std::vector<std::string>&
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    if (mergeStderr)
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
     posix_spawn_file_actions_addclose(&actions, in[1]);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     std::vector<std::string> all{program};

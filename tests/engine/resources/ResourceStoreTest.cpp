@@ -65,7 +65,23 @@ TEST(ResourceRootsTest, SettingNamesRootsElseTheBuildsOnes)
 {
     EXPECT_EQ(ResourceStore::RootsFrom("/a:/b::/c"),
               (std::vector<std::filesystem::path>{"/a", "/b", "/c"}));
-    EXPECT_FALSE(ResourceStore::RootsFrom("").empty());
+    // This test program runs from the build tree, so it gets the build's folders.
+    EXPECT_EQ(ResourceStore::RootsFrom(""), ResourceStore::DefaultRoots(PARKFUSE_BUILD_BIN_DIR));
+}
+
+TEST(ResourceRootsTest, AnInstalledProgramReadsShareBesideItsBinAndNeverTheBuildTree)
+{
+    const std::vector<std::filesystem::path> build = ResourceStore::DefaultRoots(PARKFUSE_BUILD_BIN_DIR);
+    EXPECT_EQ(build, (std::vector<std::filesystem::path>{PARKFUSE_SOURCE_DIR "/assets",
+                                                         std::filesystem::path(PARKFUSE_BUILD_BIN_DIR).parent_path() / "assets"}));
+    // Through a symlink the build's bin/ is still the build's.
+    testing_support::TempFolder links;
+    std::filesystem::create_directory_symlink(PARKFUSE_BUILD_BIN_DIR, links / "bin");
+    EXPECT_EQ(ResourceStore::DefaultRoots(links / "bin"), build);
+
+    EXPECT_EQ(ResourceStore::DefaultRoots("/usr/bin"), (std::vector<std::filesystem::path>{"/usr/share/parkfuse"}));
+    EXPECT_EQ(ResourceStore::DefaultRoots("/opt/pf/bin/"), (std::vector<std::filesystem::path>{"/opt/pf/share/parkfuse"}));
+    EXPECT_EQ(ResourceStore::DefaultRoots(links.Path()), (std::vector<std::filesystem::path>{links.Path().parent_path() / "share/parkfuse"}));
 }
 
 } // namespace

@@ -78,7 +78,7 @@ TEST_F(LoadingSceneTest, TestModeWaitsForTheStartButton)
     EXPECT_TRUE(Active("Canvas/toggleGoogle"));
     EXPECT_FALSE(Active("Canvas/loadingBar"));
     EXPECT_TRUE(LoadingManager::IsDisposed()) << "nothing loads before the button";
-    EXPECT_TRUE(ConfigService::IsDisposed());
+    EXPECT_FALSE(scene.InitCompleted());
 
     auto& toggle = Widget<engine::Toggle>("Canvas/toggleGoogle");
     EXPECT_FALSE(toggle.IsOn()) << "the switch starts off";
@@ -104,7 +104,7 @@ TEST_F(LoadingSceneTest, ANewerVersionStopsAtTheUpdatePanel)
     app.Frames(300);
     EXPECT_TRUE(scene.UpdateShown());
     EXPECT_FALSE(scene.InitCompleted());
-    EXPECT_TRUE(ConfigService::IsDisposed());
+    EXPECT_TRUE(LoadingManager::IsDisposed());
     EXPECT_EQ(app->Scenes().ActiveScene(), "Loading");
     Widget<engine::Button>("Canvas/updateRoot/Panel/buttonUpdate").Click(); // no store page here: nothing happens
     app.Frames(1);

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace Vornhal {
+
+// The diamond changes not yet confirmed by the backend, in order, kept in the local store so a
+// kill never loses one. Each change carries a sequence number of the install, so two equal
+// changes in one second sign differently; a change that may have reached the server keeps the
+// time stamp of that send, so a resend is the same signed query and the server can tell it for
+// a replay. Changes confirmed but not yet seen in a balance reply are kept (in memory) until a
+// balance query sent after the confirmation answers, so the balance never dips between the two.
+class DiamondOutbox {
+public:
+    static constexpr std::string_view STORE_KEY = "DiamondOutbox";
+
+    struct Change {
+        std::int64_t seq = 0;
+        double value = 0;     // negative: a spend
+        std::string source;
+        std::int64_t sentAt = 0; // envelope time stamp of a send that may have arrived; 0: none
+    };
+
+    // Reads the stored changes (an unreadable record gives an empty outbox and one log line).
+    void Load();
+    // Appends a change with the next sequence number and stores the outbox.
+    const Change& Add(double value, std::string source);
+
+    const Change* Front() const { return mChanges.empty() ? nullptr : &mChanges.front(); }
+    std::size_t Count() const { return mChanges.size(); }
+
+    // The front change is being sent with this time stamp (0: it surely never arrived).
+    void MarkSent(std::int64_t seq, std::int64_t timestamp);
+    // The server has applied the front change.
+    void Delivered(std::int64_t seq);
+    // The server refused the front change for good.
+    void Dropped(std::int64_t seq);
+
+    // To be read when a balance query is sent, and handed back with its reply: false when a
+    // query sent later has answered already (the reply is older than what is shown).
+    std::int64_t QueryMark() const { return mConfirmed; }
+    bool BalanceAnswered(std::int64_t mark);
+
+    // Diamonds not yet in the server's last balance: waiting changes and unreflected confirmations.
+    double Waiting() const;
+
+private:
+    struct Confirmed {
+        std::int64_t index = 0;
+        double value = 0;
+    };
+    void Store() const;
+    Change* Find(std::int64_t seq);
+
+    std::deque<Change> mChanges;
+    std::deque<Confirmed> mUnreflected;
+    std::int64_t mNextSeq = 1;
+    std::int64_t mConfirmed = 0;
+    std::int64_t mAnswered = -1;
+};
+
+} // namespace Vornhal
