@@ -12,6 +12,7 @@
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Label.h"
 #include "game/data/Types.h"
+#include "game/board/ScreenLayer.h"
 #include "game/foundation/TimmerManager.h"
 #include "game/services/AudioManager.h"
 
@@ -21,15 +22,6 @@
 namespace Vornhal {
 
 namespace {
-
-// The root of the scene the manager is in (the canvas).
-engine::GameObject& SceneRoot(engine::GameObject& node)
-{
-    engine::GameObject* root = &node;
-    while (root->Parent() != nullptr)
-        root = root->Parent();
-    return *root;
-}
 
 void PlaySound(AudioId id)
 {
@@ -66,7 +58,7 @@ void EffectManager::OnStart()
 {
     // The bursts fly over the wallet at the top: their layer goes above everything else.
     if (engine::GameObject* effects = FindChild("Effects"))
-        effects->SetParent(&SceneRoot(Object()));
+        ScreenLayer::LiftAboveScene(*effects);
 }
 
 void EffectManager::OnDestroyed()

@@ -7,6 +7,7 @@
 #include "engine/scene/RectTransform.h"
 #include "game/board/PlayController.h"
 #include "game/board/PlayService.h"
+#include "game/board/ScreenLayer.h"
 #include "game/board/TouchController2D.h"
 #include "game/data/Types.h"
 #include "game/foundation/TransformHelper.h"
@@ -40,14 +41,6 @@ void Lock(MoveResult operation, bool on)
         board->SetLock(operation, on);
 }
 
-engine::GameObject& SceneRoot(engine::GameObject& node)
-{
-    engine::GameObject* root = &node;
-    while (root->Parent() != nullptr)
-        root = root->Parent();
-    return *root;
-}
-
 } // namespace
 
 void GuideController::Register(engine::ComponentRegistry& registry)
@@ -71,8 +64,7 @@ void GuideController::OnCreated()
 void GuideController::OnStart()
 {
     // The overlay covers the whole screen, the bars included.
-    if (Object().Parent() != nullptr)
-        Object().SetParent(&SceneRoot(Object()));
+    ScreenLayer::LiftAboveScene(Object());
 }
 
 void GuideController::OnDestroyed()

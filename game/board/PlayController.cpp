@@ -288,7 +288,7 @@ void PlayController::TryReleasePlace(int target)
         if (mergeEffect != nullptr && merged != nullptr) {
             mergeEffect->Object().Transform().SetWorldPosition(merged->Center()->Transform().WorldPosition());
             mergeEffect->Object().SetActive(true);
-            mergeEffect->Restart();
+            TransformHelper::PlayParticle(mergeEffect->Object());
             engine::Handle<PlayController> self = this;
             TimmerManager::Instance()->CallDelay(mergeEffectTime, [self] {
                 if (PlayController* view = self.Get())
@@ -371,10 +371,11 @@ void PlayController::OnUpdateEffectiveValue()
 
 void PlayController::HideMergeEffect()
 {
-    if (mergeEffect != nullptr) {
-        mergeEffect->Stop(true);
-        mergeEffect->Object().SetActive(false);
-    }
+    if (mergeEffect == nullptr)
+        return;
+    for (auto* emitter : TransformHelper::SearchComponents<engine::ParticleEmitter>(mergeEffect->Object()))
+        emitter->Stop(true);
+    mergeEffect->Object().SetActive(false);
 }
 
 void PlayController::UpdateSpeedup()

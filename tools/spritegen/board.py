@@ -221,9 +221,17 @@ def lips():
     return s.text()
 
 
+def hole():
+    # The glowing rim of the tutorial's hole, drawn nine-sliced round any rectangle.
+    s = Svg(96, 96)
+    s.rect(4, 4, 88, 88, "none", rx=26, opacity=0.45, stroke="#FFE27A", width=8)
+    s.rect(8, 8, 80, 80, "none", rx=22, stroke="#FFFFFF", width=4)
+    return s.text()
+
+
 SPRITES = {
     "track": track, "lot": lot, "bay": bay, "gift_box": gift_box, "recycle": recycle,
     "buy_button": buy_button, "pill": pill, "level_badge": level_badge, "speedup_badge": speedup_badge,
     "speed_line": speed_line, "spark": spark, "ring": ring, "star": star, "finger": finger,
-    "cancel": cancel, "flag": flag, "lips": lips,
+    "cancel": cancel, "flag": flag, "lips": lips, "hole": hole,
 }

@@ -57,6 +57,8 @@ FINGER_CLIPS = {
     "Idle": {"loop": True, "duration": 1.2, "tracks": {"scale": [
         {"t": 0, "v": [1, 1]}, {"t": 0.6, "v": [1.06, 1.06], "ease": "inOutQuad"}, {"t": 1.2, "v": [1, 1], "ease": "inOutQuad"}]}},
 }
+HOLE_CLIP = {"Pulse": {"loop": True, "duration": 1.0, "tracks": {"alpha": [
+    {"t": 0, "v": 1}, {"t": 0.5, "v": 0.35, "ease": "inOutQuad"}, {"t": 1.0, "v": 1, "ease": "inOutQuad"}]}}}
 BOX_CLIP = {"Idle": {"loop": True, "duration": 1.6, "tracks": {"scale": [
     {"t": 0, "v": [1, 1]}, {"t": 0.2, "v": [1.08, 0.94], "ease": "outQuad"}, {"t": 0.4, "v": [0.96, 1.06], "ease": "outQuad"},
     {"t": 0.6, "v": [1, 1], "ease": "outQuad"}, {"t": 1.6, "v": [1, 1]}]}}}
@@ -119,7 +121,8 @@ def guide():
     return node("Guide", None, [{"type": "GuideController"}], [
         node("canvas", None, None, [
             node("touchMask", None, None, panels),
-            node("toucher", centre(0, 0)),
+            node("toucher", centre(0, 0), [image("Board/hole", imageType="sliced", border=30),
+                                           {"type": "Animator", "state": "Pulse", "clips": HOLE_CLIP}]),
             node("finger", {"anchors": [0, 0, 0, 0], "pivot": [0.2, 0.08], "size": [110, 130]},
                  [image("Board/finger"), {"type": "Animator", "clips": FINGER_CLIPS}])], active=False)])
 
@@ -143,10 +146,14 @@ def board_template():
                                                      "rate": 14, "lifetime": [0.5, 0.8], "speed": [420, 620], "angle": [180, 180],
                                                      "radius": 90, "startSize": 70, "endSize": 50, "startColor": "#FFFFFFCC",
                                                      "endColor": "#FFFFFF00", "seed": 7}], active=False),
-        node("mergeEffect", at(0, 0, 0, 0), [{"type": "ParticleEmitter", "sprite": "Board/star", "playOnStart": False,
-                                             "burst": 22, "duration": 0.8, "lifetime": [0.4, 0.8], "speed": [160, 360],
-                                             "startSize": 44, "endSize": 10, "spin": [-180, 180], "endColor": "#FFFFFF00",
-                                             "seed": 3}], active=False),
+        node("mergeEffect", at(0, 0, 0, 0), [{"type": "ParticleEmitter", "sprite": "Board/spark", "playOnStart": False,
+                                             "burst": 1, "duration": 0.8, "lifetime": [0.45, 0.45], "speed": [0, 0],
+                                             "startSize": 80, "endSize": 320, "startColor": "#FFFFFFFF",
+                                             "endColor": "#FFE27A00", "seed": 4}], [
+            node("Stars", None, [{"type": "ParticleEmitter", "sprite": "Board/star", "playOnStart": False,
+                                  "burst": 26, "duration": 0.8, "lifetime": [0.45, 0.85], "speed": [180, 420],
+                                  "startSize": 48, "endSize": 12, "spin": [-180, 180], "endColor": "#FFFFFF00",
+                                  "seed": 3}])], active=False),
         node("cursor", at(0, 0, 190, 119), None, [node("Show", None, [image("Board/car_01")])], active=False),
     ]
     return node("Board", None, [
