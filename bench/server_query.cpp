@@ -1,140 +1,234 @@
-// Signed "data/query" requests against the server core on loopback: requests per second
-// from a bundled keep-alive client (one connection per benchmark thread), and, when wrk is
-// installed, wrk's figures with 4 threads and 64 connections (requests/s and p99).
+// The backend's HTTP front under wrk (4 threads, 64 connections, 10 s each), in one run:
+// signed "data/query" requests on the Boost.Beast front, a trivial handler on the same front
+// with the same tuning, and the same two on the former cpp-httplib front with its tuning
+// (TCP_NODELAY, backlog 1024, keep-alive, 64 threads). Requests a second, p50 and p99.
+// PARKFUSE_BENCH_SECONDS changes the length of each run, PARKFUSE_BENCH_ROUNDS the number
+// of rounds (2); PARKFUSE_BENCH_LOG=1 keeps the request log on (send standard error to a file).
 #include "engine/net/SignedQuery.h"
 #include "server/api/ApiServer.h"
 #include "server/api/ApiService.h"
 #include "server/app/ServerLog.h"
 #include "server/db/Database.h"
+#include "server/http/HttpFront.h"
+#include "server/http/HttpHandler.h"
 #include "server/seed/Seed.h"
 
-#include <benchmark/benchmark.h>
+#include "../tests/support/TempFolder.h"
+
 #include <httplib.h>
 #include <spdlog/spdlog.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
+#include <functional>
 #include <memory>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <vector>
+
+#include <sys/socket.h>
 
 namespace {
 
 using namespace parkfuse;
 
-class BenchServer {
+constexpr const char* kTrivialBody = R"({"code":0,"data":{},"msg":"success"})";
+
+class TrivialHandler : public server::HttpHandler {
 public:
-    BenchServer()
+    server::HttpAnswer Answer(std::string_view) override { return {200, kTrivialBody, 0}; }
+    std::string ErrorBody(int) override { return kTrivialBody; }
+};
+
+// The front as it was before: cpp-httplib 0.11, thread per connection, with its tuning.
+class HttplibFront {
+public:
+    using Handler = std::function<std::string(std::string_view target)>;
+
+    explicit HttplibFront(Handler handler) : mHandler(std::move(handler))
     {
-        char pattern[] = "/tmp/parkfuse-bench-XXXXXX";
-        mDir = mkdtemp(pattern);
-        const auto seed = server::Seed::Load(PARKFUSE_SERVER_SEED);
-        mApp = seed.apps.front();
-        mDatabase = std::make_unique<server::Database>(mDir + "/server.sqlite3");
-        seed.ApplyTo(*mDatabase);
-        mService = std::make_unique<server::ApiService>(*mDatabase, server::AppRegistry(seed.apps));
-        mServer = std::make_unique<server::ApiServer>(*mService, server::ApiServer::Options{64, 1024});
-        mPort = mServer->Bind("127.0.0.1", 0);
-        mServing = std::thread([this] { mServer->Run(); });
-        while (!mServer->IsRunning()) {
+        mServer.new_task_queue = [] { return new httplib::ThreadPool(64); };
+        mServer.set_tcp_nodelay(true);
+        mServer.set_keep_alive_max_count(1000);
+        mServer.set_keep_alive_timeout(1);
+        mServer.set_socket_options([this](socket_t sock) {
+            int yes = 1;
+            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+            mSocket = sock;
+        });
+        mServer.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            response.set_content(mHandler(request.target), "application/json");
+        });
+        mPort = mServer.bind_to_any_port("127.0.0.1");
+        ::listen(mSocket, 1024);
+        mThread = std::thread([this] { mServer.listen_after_bind(); });
+        while (!mServer.is_running()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        const auto reply = mService->Handle("/api/extApi/sign/register", SignedQuery({}, false));
-        mUserId = reply.data.value("userId", "");
-        mService->Handle("/api/extApi/sign/user/data/change",
-            SignedQuery({{"dataKey", "pfDiamond"}, {"value", "1234"}, {"source", "bench"}, {"type", "increase"}}));
     }
-
-    ~BenchServer()
+    ~HttplibFront()
     {
-        mServer->Stop();
-        mServing.join();
-        mServer.reset();
-        mService.reset();
-        mDatabase.reset();
-        std::filesystem::remove_all(mDir);
+        mServer.stop();
+        mThread.join();
     }
-
-    // The envelope of the game client around params, signed with the current time.
-    std::string SignedQuery(const net::QueryParams& params, bool withUser = true) const
-    {
-        net::QueryParams all{{"timestamp", std::to_string(server::ApiService::SystemNow())},
-            {"appKey", mApp.appKey}, {"version", "1.0.0"}};
-        if (withUser) {
-            all.emplace_back("userId", mUserId);
-        }
-        all.insert(all.end(), params.begin(), params.end());
-        return net::SignedQuery::Build(all, mApp.secret);
-    }
-
-    std::string QueryTarget() const
-    {
-        return "/api/extApi/sign/user/data/query?" + SignedQuery({{"dataKey", "pfDiamond"}});
-    }
-
     int Port() const { return mPort; }
 
 private:
-    std::string mDir;
-    server::AppInfo mApp;
-    std::unique_ptr<server::Database> mDatabase;
-    std::unique_ptr<server::ApiService> mService;
-    std::unique_ptr<server::ApiServer> mServer;
-    std::thread mServing;
+    Handler mHandler;
+    httplib::Server mServer;
+    int mSocket = -1;
     int mPort = 0;
-    std::string mUserId;
+    std::thread mThread;
 };
 
-BenchServer* gServer = nullptr;
-
-void BM_SignedQuery(benchmark::State& state)
-{
-    httplib::Client client("127.0.0.1", gServer->Port());
-    client.set_keep_alive(true);
-    client.set_url_encode(false);
-    int64_t failures = 0;
-    for (auto _ : state) {
-        // Signed per request, as the game does.
-        auto result = client.Get(gServer->QueryTarget().c_str());
-        if (!result || result->status != 200 || result->body.find("\"code\":0") == std::string::npos) {
-            ++failures;
+// A front of ours serving in the background.
+template <class Front>
+class Serving {
+public:
+    template <class... Args>
+    explicit Serving(Args&&... args) : mFront(std::forward<Args>(args)...)
+    {
+        mPort = mFront.Bind("127.0.0.1", 0);
+        mThread = std::thread([this] { mFront.Run(); });
+        while (!mFront.IsRunning()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     }
-    state.SetItemsProcessed(state.iterations());
-    state.counters["failures"] = static_cast<double>(failures);
-}
-BENCHMARK(BM_SignedQuery)->Threads(1)->Threads(4)->Threads(64)->UseRealTime()->MinTime(2.0);
+    ~Serving()
+    {
+        mFront.Stop();
+        mThread.join();
+    }
+    int Port() const { return mPort; }
 
-void RunWrk()
+private:
+    Front mFront;
+    int mPort = 0;
+    std::thread mThread;
+};
+
+struct WrkResult {
+    std::string rate = "-";
+    std::string p50 = "-";
+    std::string p99 = "-";
+    std::string errors;
+};
+
+std::string Run(const std::string& command)
 {
-    if (std::system("command -v wrk >/dev/null 2>&1") != 0) {
-        std::puts("wrk not installed: skipping the wrk run");
-        return;
+    std::string output;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        std::array<char, 512> line{};
+        while (fgets(line.data(), line.size(), pipe) != nullptr) {
+            output += line.data();
+        }
+        pclose(pipe);
     }
-    // A read may be repeated within the time stamp window, so one signed query serves all.
-    const std::string command = "wrk -t4 -c64 -d10s --latency 'http://127.0.0.1:" + std::to_string(gServer->Port())
-        + gServer->QueryTarget() + "'";
-    std::puts("== wrk -t4 -c64 -d10s --latency (signed data/query)");
-    std::fflush(stdout);
-    if (std::system(command.c_str()) != 0) {
-        std::puts("wrk failed");
+    return output;
+}
+
+WrkResult Wrk(int port, const std::string& target, int seconds)
+{
+    const std::string output = Run("wrk -t4 -c64 -d" + std::to_string(seconds) + "s --latency 'http://127.0.0.1:"
+        + std::to_string(port) + target + "' 2>&1");
+    WrkResult result;
+    std::istringstream lines(output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream words(line);
+        std::string first;
+        words >> first;
+        if (first == "50%") {
+            words >> result.p50;
+        } else if (first == "99%") {
+            words >> result.p99;
+        } else if (first == "Requests/sec:") {
+            words >> result.rate;
+        } else if (first == "Non-2xx" || first == "Socket") {
+            result.errors += line + "; ";
+        }
     }
+    return result;
 }
 
 } // namespace
 
-int main(int argc, char** argv)
+int main()
 {
-    // PARKFUSE_BENCH_LOG=1 measures with the server's request log on (send stderr to a file).
     server::ServerLog::Install(std::getenv("PARKFUSE_BENCH_LOG") != nullptr ? "info" : "warn");
+    if (std::system("command -v wrk >/dev/null 2>&1") != 0) {
+        std::puts("wrk not installed (scripts/install-deps.sh installs it): nothing measured");
+        return 0;
+    }
+    const char* length = std::getenv("PARKFUSE_BENCH_SECONDS");
+    const int seconds = length != nullptr ? std::max(1, std::atoi(length)) : 10;
     {
-        BenchServer server;
-        gServer = &server;
-        benchmark::Initialize(&argc, argv);
-        benchmark::RunSpecifiedBenchmarks();
-        benchmark::Shutdown();
-        RunWrk();
-        gServer = nullptr;
+        testing_support::TempFolder dir;
+        const auto seed = server::Seed::Load(PARKFUSE_SERVER_SEED);
+        const server::AppInfo app = seed.apps.front();
+        server::Database database((dir / "server.sqlite3").string());
+        seed.ApplyTo(database);
+        server::ApiService service(database, server::AppRegistry(seed.apps));
+        auto sign = [&](const net::QueryParams& params) {
+            net::QueryParams all{{"timestamp", std::to_string(server::ApiService::SystemNow())},
+                {"appKey", app.appKey}, {"version", "1.0.0"}};
+            all.insert(all.end(), params.begin(), params.end());
+            return net::SignedQuery::Build(all, app.secret);
+        };
+        const std::string user = service.Handle("/api/extApi/sign/register", sign({})).data.value("userId", "");
+        service.Handle("/api/extApi/sign/user/data/change",
+            sign({{"userId", user}, {"dataKey", app.currency}, {"value", "1234"}, {"source", "bench"},
+                {"type", "increase"}}));
+        // A read may be repeated within the time stamp window, so one signed query serves all.
+        const std::string target =
+            "/api/extApi/sign/user/data/query?" + sign({{"userId", user}, {"dataKey", app.currency}});
+
+        server::HttpFront::Options options;
+        // PARKFUSE_BENCH_IO_THREADS and PARKFUSE_BENCH_WORKERS try other tunings.
+        if (const char* io = std::getenv("PARKFUSE_BENCH_IO_THREADS")) {
+            options.ioThreads = static_cast<size_t>(std::max(1, std::atoi(io)));
+        }
+        if (const char* workers = std::getenv("PARKFUSE_BENCH_WORKERS")) {
+            options.workers = static_cast<size_t>(std::max(1, std::atoi(workers)));
+        }
+        std::printf("wrk -t4 -c64 -d%ds; Beast front with %zu network threads and %zu workers\n\n", seconds,
+            options.ioThreads, options.workers);
+        std::printf("%-34s %12s %10s %10s\n", "front and handler", "requests/s", "p50", "p99");
+        auto report = [](const char* name, const WrkResult& result) {
+            std::printf("%-34s %12s %10s %10s %s\n", name, result.rate.c_str(), result.p50.c_str(),
+                result.p99.c_str(), result.errors.c_str());
+            std::fflush(stdout);
+        };
+        // Rounds in turn, so that a busy machine weighs on every front alike.
+        const char* rounds = std::getenv("PARKFUSE_BENCH_ROUNDS");
+        const bool beastOnly = std::getenv("PARKFUSE_BENCH_BEAST_ONLY") != nullptr;
+        for (int round = 0; round < (rounds != nullptr ? std::max(1, std::atoi(rounds)) : 2); ++round) {
+            {
+                TrivialHandler trivial;
+                Serving<server::HttpFront> beast(trivial, options);
+                report("Beast, trivial handler", Wrk(beast.Port(), target, seconds));
+            }
+            {
+                Serving<server::ApiServer> beast(service, options);
+                report("Beast, signed data/query", Wrk(beast.Port(), target, seconds));
+            }
+            if (beastOnly) {
+                continue;
+            }
+            {
+                HttplibFront before([](std::string_view) { return std::string(kTrivialBody); });
+                report("cpp-httplib (before), trivial", Wrk(before.Port(), target, seconds));
+            }
+            {
+                HttplibFront before([&](std::string_view request) {
+                    const size_t mark = request.find('?');
+                    return service.Handle(request.substr(0, mark), request.substr(mark + 1)).Body();
+                });
+                report("cpp-httplib (before), signed", Wrk(before.Port(), target, seconds));
+            }
+        }
     }
     server::ServerLog::Shutdown();
     return 0;

@@ -11,7 +11,9 @@ namespace parkfuse::server {
 void AccountApi::AddRoutes(ApiRouter& router)
 {
     using Access = ApiRouter::Access;
-    router.Add("/api/extApi/time", {Access::Public, false, ApiRouter::Bind(this, &AccountApi::Time)});
+    // Signed, but answered whatever the time stamp: this is how a device learns how far off
+    // its clock is.
+    router.Add("/api/extApi/time", {Access::Public, false, ApiRouter::Bind(this, &AccountApi::Time), true});
     // Not guarded against replays: the query of a registration carries nothing of the device,
     // so two installs registering in the same second send the same signed query, and a
     // repeated registration only makes another empty account.
@@ -77,7 +79,7 @@ nlohmann::json AccountApi::Invite(const ApiRequest& request)
     const ServiceSettings settings = mSettings.Load();
     const auto result = mInvites.Accept(request.User().userId, code,
         Amount::Parse(settings.fillInviteRewardAmount).value_or(0),
-        Amount::Parse(settings.inviteRewardAmount).value_or(0), request.Now());
+        Amount::Parse(settings.inviteRewardAmount).value_or(0), request.Now(), request.Mark());
     switch (result) {
     case InviteStore::Result::Accepted:
         return nlohmann::json::object();

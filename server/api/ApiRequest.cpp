@@ -56,7 +56,19 @@ int64_t ApiRequest::AmountOf(std::string_view key) const
     if (!amount) {
         Refuse(key, "not an amount");
     }
+    if (*amount == 0) {
+        Refuse(key, "amount rounds to zero");
+    }
     return *amount;
+}
+
+std::string ApiRequest::CurrencyOf(std::string_view key) const
+{
+    std::string currency = Text(key, kMaxCurrency);
+    if (currency != mApp.currency) {
+        Refuse(key, "unknown currency");
+    }
+    return currency;
 }
 
 } // namespace parkfuse::server

@@ -106,7 +106,8 @@ ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query)
     }
     const auto timestamp = ParseTimestamp(find(net::SignedQuery::kTimestampKey).value_or(""));
     const int64_t now = mClock();
-    if (!timestamp || *timestamp < now - kTimestampWindow || *timestamp > now + kTimestampWindow) {
+    if (!timestamp
+        || (!route.anyTimestamp && (*timestamp < now - kTimestampWindow || *timestamp > now + kTimestampWindow))) {
         throw ApiFailure(ApiCode::StaleTimestamp, "timestamp out of range");
     }
     const std::string signature(*sign);
@@ -122,10 +123,18 @@ ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query)
         }
         request.SetUser(std::move(*account));
     }
-    if (route.changesState && !mReplays.Admit(signature, *timestamp, now)) {
-        throw ApiFailure(ApiCode::Replayed, "request already served");
+    if (route.changesState) {
+        request.SetMark({signature, *timestamp});
     }
-    return ApiReply::Success(route.handler(request));
+    try {
+        ApiReply reply = ApiReply::Success(route.handler(request));
+        if (route.changesState) {
+            mReplays.Served(now);
+        }
+        return reply;
+    } catch (const AlreadyServed& served) {
+        throw ApiFailure(ApiCode::Replayed, served.what());
+    }
 }
 
 } // namespace parkfuse::server

@@ -31,6 +31,7 @@ public:
         Access access = Access::User;
         bool changesState = false; // refused when its signed query was seen before
         Handler handler;
+        bool anyTimestamp = false; // the clock sync: a device whose clock is off must reach it
     };
 
     static constexpr int64_t kTimestampWindow = 300; // seconds either side of the clock

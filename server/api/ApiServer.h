@@ -1,44 +1,40 @@
 #pragma once
 
-#include <httplib.h>
+#include "server/http/HttpFront.h"
+#include "server/http/HttpHandler.h"
 
-#include <atomic>
 #include <string>
 
 namespace parkfuse::server {
 
 class ApiService;
 
-// The HTTP front of the service: cpp-httplib with TCP_NODELAY, a listen backlog of 1024,
-// keep-alive and a fixed pool of worker threads. Every GET goes to the service; "/healthz"
-// answers while the database does. One log line per request: path, code, milliseconds.
-class ApiServer {
+// The service on the HTTP front: every GET goes to the service; "/healthz" answers while
+// the database does. One log line per request: path, code, milliseconds.
+class ApiServer : private HttpHandler {
 public:
-    struct Options {
-        size_t threads = 64;       // at least the number of concurrent connections expected
-        size_t queueLength = 1024; // accepted connections waiting for a worker
-    };
+    using Options = HttpFront::Options;
 
     ApiServer(ApiService& service, Options options);
     ApiServer(const ApiServer&) = delete;
     ApiServer& operator=(const ApiServer&) = delete;
-    ~ApiServer();
+    ~ApiServer() override;
 
     // Binds host:port (port 0 picks a free one) and returns the bound port. Throws
     // std::runtime_error when the address cannot be bound.
-    int Bind(const std::string& host, int port);
+    int Bind(const std::string& host, int port) { return mFront.Bind(host, port); }
     // Serves until Stop; false when the server failed.
-    bool Run();
+    bool Run() { return mFront.Run(); }
     // Safe from any thread; returns at once.
-    void Stop();
-    bool IsRunning() const { return mServer.is_running(); }
+    void Stop() { mFront.Stop(); }
+    bool IsRunning() const { return mFront.IsRunning(); }
 
 private:
-    void Serve(const httplib::Request& request, httplib::Response& response);
+    HttpAnswer Answer(std::string_view target) override;
+    std::string ErrorBody(int status) override;
 
     ApiService& mService;
-    httplib::Server mServer;
-    std::atomic<int> mSocket{-1};
+    HttpFront mFront;
 };
 
 } // namespace parkfuse::server

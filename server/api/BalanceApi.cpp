@@ -58,7 +58,7 @@ void BalanceApi::AddRoutes(ApiRouter& router)
 
 nlohmann::json BalanceApi::Change(const ApiRequest& request)
 {
-    const std::string currency = request.Text("dataKey", kMaxCurrency);
+    const std::string currency = request.CurrencyOf("dataKey");
     const int64_t value = request.AmountOf("value");
     const std::string source = request.Text("source", kMaxSource, true);
     const std::string type = request.Text("type", 16);
@@ -67,7 +67,7 @@ nlohmann::json BalanceApi::Change(const ApiRequest& request)
     }
     const int64_t delta = type == "increase" ? value : -value;
     const std::string& userId = request.User().userId;
-    if (!mBalances.Change(userId, currency, delta, source, request.Now())) {
+    if (!mBalances.Change(userId, currency, delta, source, request.Now(), request.Mark())) {
         if (delta < 0) {
             throw ApiFailure(ApiCode::InsufficientBalance, "balance too low");
         }
@@ -78,7 +78,7 @@ nlohmann::json BalanceApi::Change(const ApiRequest& request)
 
 nlohmann::json BalanceApi::Query(const ApiRequest& request)
 {
-    const std::string currency = request.Text("dataKey", kMaxCurrency);
+    const std::string currency = request.CurrencyOf("dataKey");
     return {{"value", Amount::ToUnits(mBalances.Query(request.User().userId, currency))}};
 }
 
@@ -98,13 +98,15 @@ nlohmann::json BalanceApi::Withdraw(const ApiRequest& request)
         throw ApiFailure(ApiCode::DrawClosed, "cash-out closed");
     }
     const auto product = mCatalogue.FindProduct(productId);
-    if (!product) {
+    // A product of another application's currency is not in this one's catalogue.
+    if (!product || product->currency != request.App().currency) {
         throw ApiFailure(ApiCode::UnknownProduct, "unknown product");
     }
     if (!mCatalogue.HasCountry(countryId)) {
         throw ApiFailure(ApiCode::UnknownCountry, "unknown country");
     }
-    const WithdrawalStore::Request withdrawal{request.User().userId, &*product, countryId, phone, email};
+    const WithdrawalStore::Request withdrawal{
+        request.User().userId, &*product, countryId, phone, email, request.Mark()};
     if (!mWithdrawals.Withdraw(withdrawal, request.Now())) {
         throw ApiFailure(ApiCode::InsufficientBalance, "balance too low");
     }

@@ -11,7 +11,6 @@ namespace parkfuse::server {
 // Balance changes and queries, and withdrawals that charge the balance.
 class BalanceApi {
 public:
-    static constexpr size_t kMaxCurrency = 32;
     static constexpr size_t kMaxSource = 128;
 
     explicit BalanceApi(Database& database)

@@ -1,7 +1,6 @@
 #include "server/api/CatalogueApi.h"
 
 #include "server/api/ApiFailure.h"
-#include "server/api/BalanceApi.h"
 
 namespace parkfuse::server {
 namespace {
@@ -25,7 +24,7 @@ void CatalogueApi::AddRoutes(ApiRouter& router)
 nlohmann::json CatalogueApi::Products(const ApiRequest& request)
 {
     nlohmann::json list = nlohmann::json::array();
-    for (const auto& product : mCatalogue.Products(request.Text("dataKey", BalanceApi::kMaxCurrency))) {
+    for (const auto& product : mCatalogue.Products(request.CurrencyOf("dataKey"))) {
         list.push_back({
             {"id", std::to_string(product.id)},
             {"name", product.name},
@@ -89,7 +88,7 @@ nlohmann::json CatalogueApi::CountPromotion(const ApiRequest& request)
     if (num < 1 || num > kMaxCount) {
         throw ApiFailure(ApiCode::BadRequest, "num out of range");
     }
-    if (!mCatalogue.CountPromotion(id, type, num)) {
+    if (!mCatalogue.CountPromotion(id, type, num, request.Mark())) {
         throw ApiFailure(ApiCode::UnknownPromotion, "unknown promotion");
     }
     return nlohmann::json::object();

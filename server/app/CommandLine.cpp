@@ -38,9 +38,23 @@ int CommandLine::Main(int argc, char** argv)
     app.add_option("--app-secret", options.appSecrets, "override the seed's application keys; PARKFUSE_SERVER_APP_SECRET")
         ->envname("PARKFUSE_SERVER_APP_SECRET")
         ->option_text("APPKEY=SECRET,...");
-    app.add_option("--threads", options.threads, "worker threads, at least the concurrent connections (default 64)")
+    app.add_option("--threads", options.threads, "database worker threads (default 4)")
         ->check(CLI::Range(1, 1024))
         ->option_text("N");
+    app.add_option("--io-threads", options.ioThreads, "network threads (default 2)")
+        ->check(CLI::Range(1, 64))
+        ->option_text("N");
+    app.add_option("--max-connections", options.maxConnections,
+           "open connections at most; the longest idle makes room for a new one (default 1000)")
+        ->check(CLI::Range(1, 1'000'000))
+        ->option_text("N");
+    app.add_option("--request-timeout", options.requestTimeout,
+           "seconds for a whole request, from its first byte (default 10)")
+        ->check(CLI::Range(0.05, 3600.0))
+        ->option_text("SECONDS");
+    app.add_option("--idle-timeout", options.idleTimeout, "seconds a connection may wait between requests (default 5)")
+        ->check(CLI::Range(0.05, 3600.0))
+        ->option_text("SECONDS");
     app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off (default info)")
         ->option_text("LEVEL");
     app.footer("Prints \"listening on http://HOST:PORT\" when ready, answers /healthz, logs to standard error and\n"

@@ -56,3 +56,19 @@ bool ServerOptions::ListenAddress(std::string& host, int& port) const
 }
 
 } // namespace parkfuse::server
+
+namespace parkfuse::server {
+
+HttpFront::Options ServerOptions::FrontOptions() const
+{
+    auto millis = [](double seconds) { return std::chrono::milliseconds(static_cast<int64_t>(seconds * 1000)); };
+    HttpFront::Options front;
+    front.ioThreads = ioThreads;
+    front.workers = threads;
+    front.maxConnections = maxConnections;
+    front.limits.headDeadline = millis(requestTimeout);
+    front.limits.idleTimeout = millis(idleTimeout);
+    return front;
+}
+
+} // namespace parkfuse::server

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/http/HttpFront.h"
+
 #include <string>
 
 namespace parkfuse::server {
@@ -11,7 +13,11 @@ struct ServerOptions {
     std::string db;
     std::string seed;
     std::string appSecrets; // "APPKEY=SECRET,..." overriding the seed's secrets
-    size_t threads = 64;
+    size_t threads = 4;           // database workers
+    size_t ioThreads = 2;         // network threads
+    size_t maxConnections = 1000;
+    double requestTimeout = 10;   // seconds for a whole request, from its first byte
+    double idleTimeout = 5;       // seconds a connection may wait between requests
     std::string logLevel = "info";
 
     // The data folder: $XDG_DATA_HOME/parkfuse, else ~/.local/share/parkfuse.
@@ -20,6 +26,8 @@ struct ServerOptions {
     std::string SeedPath() const;
     // Splits listen into host and port; false when it is not HOST:PORT with a port 0..65535.
     bool ListenAddress(std::string& host, int& port) const;
+    // The front's threads, cap and time limits.
+    HttpFront::Options FrontOptions() const;
 };
 
 } // namespace parkfuse::server

@@ -64,7 +64,7 @@ int ServerRunner::Run(const ServerOptions& options)
     }
     auto database = OpenSeeded(options, seed);
     ApiService service(*database, std::move(apps));
-    ApiServer server(service, {options.threads, 1024});
+    ApiServer server(service, options.FrontOptions());
     const int bound = server.Bind(host, port);
 
     std::atomic<bool> served = true;

@@ -4,15 +4,50 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 namespace parkfuse::server {
 namespace {
 
 constexpr int kBusyTimeoutMs = 5000;
+// The size the write-ahead log is cut back to whenever it starts again.
+constexpr int64_t kJournalSizeLimit = 4 * 1024 * 1024;
+
+// Before the first connection of the process: SQLite's memory statistics take one global
+// lock on every allocation, which many request threads would queue on. Fails harmlessly
+// when SQLite is in use already.
+void ConfigureLibrary()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0); });
+}
+
+constexpr int kQuickRetries = 20000;
+constexpr auto kQuickRetryPause = std::chrono::microseconds(100);
+
+int RetrySoon(void*, int attempts)
+{
+    if (attempts >= kQuickRetries) {
+        return 0;
+    }
+    std::this_thread::sleep_for(kQuickRetryPause);
+    return 1;
+}
+
+int OnWalCommit(void* hook, sqlite3*, const char*, int frames)
+{
+    (*static_cast<Connection::CommitHook*>(hook))(frames);
+    return SQLITE_OK;
+}
 
 } // namespace
 
-Connection::Connection(const std::string& path)
+Connection::Connection(const std::string& path, CommitHook onCommit, WriteGate* gate)
+    : mOnCommit(std::move(onCommit)), mGate(gate)
 {
+    ConfigureLibrary();
     const int rc = sqlite3_open_v2(path.c_str(), &mDb,
         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
     if (rc != SQLITE_OK) {
@@ -27,6 +62,10 @@ Connection::Connection(const std::string& path)
     // would stall a committing request; a background thread checkpoints instead.
     Exec("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;"
          " PRAGMA wal_autocheckpoint=0;");
+    Exec(("PRAGMA journal_size_limit=" + std::to_string(kJournalSizeLimit)).c_str());
+    if (mOnCommit) {
+        sqlite3_wal_hook(mDb, &OnWalCommit, &mOnCommit);
+    }
 }
 
 Connection::~Connection()
@@ -69,9 +108,21 @@ int Connection::Changes() const
     return sqlite3_changes(mDb);
 }
 
-void Connection::Checkpoint()
+int Connection::Checkpoint()
 {
-    sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    int frames = 0;
+    sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
+    return frames;
+}
+
+bool Connection::RestartLog()
+{
+    // Readers come and go within microseconds; the default busy handler would sleep for
+    // milliseconds between tries while the writers wait.
+    sqlite3_busy_handler(mDb, &RetrySoon, nullptr);
+    const int rc = sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
+    return rc == SQLITE_OK;
 }
 
 } // namespace parkfuse::server

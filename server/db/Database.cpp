@@ -27,7 +27,7 @@ Database::Lease::~Lease()
 
 Database::Database(std::string path) : mPath(std::move(path))
 {
-    auto first = std::make_unique<Connection>(mPath);
+    auto first = Open();
     Schema::Apply(*first);
     mIdle.push_back(std::move(first));
     mCheckpointer = std::thread([this] { CheckpointLoop(); });
@@ -57,7 +57,7 @@ Database::Lease Database::Acquire()
             return Lease(*this, std::move(connection));
         }
     }
-    return Lease(*this, std::make_unique<Connection>(mPath));
+    return Lease(*this, Open());
 }
 
 void Database::Release(std::unique_ptr<Connection> connection)
@@ -68,13 +68,46 @@ void Database::Release(std::unique_ptr<Connection> connection)
     }
 }
 
+std::unique_ptr<Connection> Database::Open()
+{
+    return std::make_unique<Connection>(mPath, [this](int frames) { OnCommit(frames); }, &mGate);
+}
+
+void Database::OnCommit(int frames)
+{
+    if (frames < kPassiveFrames) {
+        return;
+    }
+    const bool restart = frames >= kRestartFrames;
+    {
+        std::lock_guard lock(mMutex);
+        if (mLogLong || (mLogGrowing && !restart)) {
+            return;
+        }
+        (restart ? mLogLong : mLogGrowing) = true;
+    }
+    mStopSignal.notify_all();
+}
+
 void Database::CheckpointLoop()
 {
     Connection connection(mPath);
     std::unique_lock lock(mMutex);
-    while (!mStopSignal.wait_for(lock, kCheckpointInterval, [this] { return mStopping; })) {
+    for (;;) {
+        mStopSignal.wait_for(lock, kCheckpointInterval, [this] { return mStopping || mLogLong || mLogGrowing; });
+        if (mStopping) {
+            return;
+        }
+        const bool logLong = mLogLong;
+        mLogLong = false;
+        mLogGrowing = false;
         lock.unlock();
-        connection.Checkpoint();
+        // A passive copy never finishes while writers keep appending, so a long log is
+        // copied and emptied with the writers held at the gate. That pause is the only
+        // brake on writers that outrun the disk, and it keeps the log near its limit.
+        if (logLong || connection.Checkpoint() >= kRestartFrames) {
+            mGate.Alone([&connection] { connection.RestartLog(); });
+        }
         lock.lock();
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/db/Connection.h"
+#include "server/db/WriteGate.h"
 
 #include <condition_variable>
 #include <memory>
@@ -12,9 +13,15 @@
 namespace parkfuse::server {
 
 // The backend's SQLite file: a pool of connections (one per concurrent request) and a
-// background thread that checkpoints the WAL, so that no request pays for it.
+// background thread that checkpoints the WAL, so that no request pays for it. The log is
+// kept short: it is copied back while it grows, and once it holds kRestartFrames pages it is
+// copied back whole and emptied, even while writers are busy: their transactions wait at a
+// gate meanwhile.
 class Database {
 public:
+    static constexpr int kPassiveFrames = 256;  // a commit past this wakes the checkpointer
+    static constexpr int kRestartFrames = 1024; // 4 MiB of 4 KiB pages
+
     // A connection borrowed from the pool; returns it when destroyed.
     class Lease {
     public:
@@ -45,12 +52,17 @@ public:
 private:
     void Release(std::unique_ptr<Connection> connection);
     void CheckpointLoop();
+    void OnCommit(int frames);
+    std::unique_ptr<Connection> Open();
 
     std::string mPath;
+    WriteGate mGate;
     std::mutex mMutex;
     std::vector<std::unique_ptr<Connection>> mIdle;
     std::condition_variable mStopSignal;
     bool mStopping = false;
+    bool mLogGrowing = false; // a commit saw the log past kPassiveFrames
+    bool mLogLong = false;    // ... past kRestartFrames
     std::thread mCheckpointer;
 };
 

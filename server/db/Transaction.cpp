@@ -5,7 +5,7 @@
 
 namespace parkfuse::server {
 
-Transaction::Transaction(Connection& connection) : mConnection(connection)
+Transaction::Transaction(Connection& connection) : mConnection(connection), mPass(connection.Gate())
 {
     mConnection.Exec("BEGIN IMMEDIATE");
 }

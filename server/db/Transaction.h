@@ -1,11 +1,14 @@
 #pragma once
 
+#include "server/db/WriteGate.h"
+
 namespace parkfuse::server {
 
 class Connection;
 
 // BEGIN IMMEDIATE (the write lock is taken up front, waiting for the busy time-out,
-// instead of failing at the first write); rolls back unless committed.
+// instead of failing at the first write); rolls back unless committed. Passes the
+// connection's write gate first, where it has one.
 class Transaction {
 public:
     explicit Transaction(Connection& connection);
@@ -17,6 +20,7 @@ public:
 
 private:
     Connection& mConnection;
+    WriteGate::Pass mPass;
     bool mOpen = true;
 };
 

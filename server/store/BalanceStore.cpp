@@ -3,6 +3,7 @@
 #include "server/db/Database.h"
 #include "server/db/Transaction.h"
 #include "server/store/Amount.h"
+#include "server/store/ReplayStore.h"
 
 namespace parkfuse::server {
 namespace {
@@ -49,10 +50,11 @@ bool BalanceStore::Apply(Connection& connection, std::string_view userId, std::s
 }
 
 bool BalanceStore::Change(std::string_view userId, std::string_view currency, int64_t delta,
-    std::string_view source, int64_t now)
+    std::string_view source, int64_t now, const RequestMark* mark)
 {
     auto connection = mDatabase.Acquire();
     Transaction transaction(*connection);
+    ReplayStore::Record(*connection, mark);
     if (!Apply(*connection, userId, currency, delta, source, now)) {
         return false;
     }

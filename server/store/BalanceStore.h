@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/store/RequestMark.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -20,10 +22,11 @@ public:
 
     explicit BalanceStore(Database& database) : mDatabase(database) {}
 
-    // Moves the balance by delta in one transaction and records the source. False (and
-    // nothing changed) when a decrease exceeds the balance or an increase the maximum.
+    // Moves the balance by delta in one transaction and records the source and the
+    // request's mark. False (and nothing changed, the mark not recorded) when a decrease
+    // exceeds the balance or an increase the maximum. Throws AlreadyServed.
     bool Change(std::string_view userId, std::string_view currency, int64_t delta,
-        std::string_view source, int64_t now);
+        std::string_view source, int64_t now, const RequestMark* mark = nullptr);
     // 0 for a currency never touched.
     int64_t Query(std::string_view userId, std::string_view currency);
     std::vector<Balance> List(std::string_view userId);

@@ -2,6 +2,7 @@
 
 #include "server/db/Database.h"
 #include "server/db/Transaction.h"
+#include "server/store/ReplayStore.h"
 
 namespace parkfuse::server {
 namespace {
@@ -94,10 +95,11 @@ std::vector<Promotion> CatalogueStore::Promotions()
     return promotions;
 }
 
-bool CatalogueStore::CountPromotion(int64_t id, std::string_view type, int64_t num)
+bool CatalogueStore::CountPromotion(int64_t id, std::string_view type, int64_t num, const RequestMark* mark)
 {
     auto connection = mDatabase.Acquire();
     Transaction transaction(*connection);
+    ReplayStore::Record(*connection, mark);
     {
         auto known = connection->Prepare("SELECT 1 FROM promotion_ads WHERE id = ?");
         known.Bind(1, id);

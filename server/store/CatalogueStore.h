@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/store/Catalogue.h"
+#include "server/store/RequestMark.h"
 
 #include <optional>
 #include <string_view>
@@ -21,8 +22,9 @@ public:
     bool HasCountry(int64_t id);
     std::vector<nlohmann::json> AdAccounts();
     std::vector<Promotion> Promotions();
-    // Adds num to the count of a promotion entry's shows or clicks; false for an unknown id.
-    bool CountPromotion(int64_t id, std::string_view type, int64_t num);
+    // Adds num to the count of a promotion entry's shows or clicks; false for an unknown id
+    // (and the mark not recorded). Throws AlreadyServed.
+    bool CountPromotion(int64_t id, std::string_view type, int64_t num, const RequestMark* mark = nullptr);
 
     // Replaces the whole catalogue, inside the caller's open transaction.
     static void Replace(Connection& connection, const Catalogue& catalogue);

@@ -3,6 +3,7 @@
 #include "server/db/Database.h"
 #include "server/db/Transaction.h"
 #include "server/store/BalanceStore.h"
+#include "server/store/ReplayStore.h"
 
 #include <optional>
 
@@ -30,10 +31,11 @@ std::optional<Party> FindParty(Connection& connection, const char* where, std::s
 } // namespace
 
 InviteStore::Result InviteStore::Accept(std::string_view inviteeId, std::string_view code,
-    int64_t inviteeReward, int64_t inviterReward, int64_t now)
+    int64_t inviteeReward, int64_t inviterReward, int64_t now, const RequestMark* mark)
 {
     auto connection = mDatabase.Acquire();
     Transaction transaction(*connection);
+    ReplayStore::Record(*connection, mark);
     const auto invitee = FindParty(*connection, "user_id = ?", inviteeId);
     if (!invitee) {
         return Result::UnknownCode;

@@ -4,6 +4,7 @@
 #include "server/db/Transaction.h"
 #include "server/store/Amount.h"
 #include "server/store/BalanceStore.h"
+#include "server/store/ReplayStore.h"
 
 namespace parkfuse::server {
 
@@ -13,6 +14,7 @@ bool WithdrawalStore::Withdraw(const Request& request, int64_t now)
     const int64_t cost = product.cost * Amount::kScale;
     auto connection = mDatabase.Acquire();
     Transaction transaction(*connection);
+    ReplayStore::Record(*connection, request.mark);
     if (!BalanceStore::Apply(*connection, request.userId, product.currency, -cost,
             "Withdraw_" + std::to_string(product.id), now)) {
         return false;

@@ -28,6 +28,7 @@ public:
     // Runs the binary to the end (an admin command); its standard output and exit code.
     static std::string Run(const std::vector<std::string>& args, int* exitCode = nullptr);
     static std::string Binary();
+    pid_t Pid() const { return mPid; }
 
 private:
     pid_t mPid = -1;

@@ -1,6 +1,6 @@
+#include "GameClient.h"
 #include "ServerProcess.h"
 
-#include "engine/net/SignedQuery.h"
 #include "server/seed/Seed.h"
 #include "support/TempFolder.h"
 
@@ -16,33 +16,6 @@
 
 namespace parkfuse::test {
 namespace {
-
-// Talks to a running server as the game does, with the shipped game app's key.
-class GameClient {
-public:
-    GameClient(int port, server::AppInfo app) : mClient("127.0.0.1", port), mApp(std::move(app))
-    {
-        mClient.set_url_encode(false);
-    }
-
-    nlohmann::json Get(const std::string& path, const net::QueryParams& params = {}, const std::string& userId = {})
-    {
-        const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-            std::chrono::system_clock::now().time_since_epoch())
-                             .count();
-        net::QueryParams all{{"timestamp", std::to_string(now)}, {"appKey", mApp.appKey}, {"version", "1.0.0"}};
-        if (!userId.empty()) {
-            all.emplace_back("userId", userId);
-        }
-        all.insert(all.end(), params.begin(), params.end());
-        auto result = mClient.Get((path + "?" + net::SignedQuery::Build(all, mApp.secret)).c_str());
-        return result ? nlohmann::json::parse(result->body, nullptr, false) : nlohmann::json();
-    }
-
-private:
-    httplib::Client mClient;
-    server::AppInfo mApp;
-};
 
 using testing_support::ReadFile;
 
@@ -150,6 +123,31 @@ TEST_F(ServerProcessTest, AppSecretCanBeOverriddenFromTheEnvironment)
     server::AppInfo overridden = mApp;
     overridden.secret = "another-key";
     EXPECT_EQ(GameClient(port, overridden).Get("/api/extApi/time").value("code", -1), 0);
+    EXPECT_EQ(process.Terminate(), 0);
+}
+
+// A device whose clock is an hour or a day off still learns the server's time.
+TEST_F(ServerProcessTest, TimeSyncAnswersADeviceWhoseClockIsOff)
+{
+    ServerProcess process;
+    const int port = process.Start(Args(), mDir / "server.log");
+    ASSERT_GT(port, 0);
+    GameClient client(port, mApp);
+    httplib::Client http("127.0.0.1", port);
+    http.set_url_encode(false);
+    for (int64_t offset : {-86400, -3600, 3600, 86400}) {
+        const auto result = http.Get(client.Target("/api/extApi/time", {}, {}, offset).c_str());
+        ASSERT_TRUE(result);
+        const auto reply = nlohmann::json::parse(result->body, nullptr, false);
+        EXPECT_EQ(reply.value("code", -1), 0) << offset;
+        const int64_t now = std::chrono::duration_cast<std::chrono::seconds>(
+            std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        EXPECT_NEAR(std::stoll(reply["data"].value("timestamp", "0")), now, 5) << offset;
+        const auto register_ = http.Get(client.Target("/api/extApi/sign/register", {}, {}, offset).c_str());
+        ASSERT_TRUE(register_);
+        EXPECT_NE(register_->body.find("\"code\":1103"), std::string::npos) << register_->body;
+    }
     EXPECT_EQ(process.Terminate(), 0);
 }
 

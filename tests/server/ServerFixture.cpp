@@ -47,7 +47,7 @@ void ServerFixture::SetUp()
     mDatabase = std::make_unique<Database>((mDir.Path() / "server.sqlite3").string());
     seed.ApplyTo(*mDatabase);
     mService = std::make_unique<ApiService>(*mDatabase, AppRegistry(seed.apps), [this] { return mNow.load(); });
-    mServer = std::make_unique<ApiServer>(*mService, ApiServer::Options{32, 256});
+    mServer = std::make_unique<ApiServer>(*mService, ApiServer::Options{});
     mPort = mServer->Bind("127.0.0.1", 0);
     mServing = std::thread([this] { mServer->Run(); });
     while (!mServer->IsRunning()) {

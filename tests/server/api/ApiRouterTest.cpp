@@ -39,11 +39,11 @@ TEST_F(ApiRouterTest, SignatureMustMatchTheAppsKey)
     unknownApp.appKey = "99999999999999";
     EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "gems"}}, user, unknownApp)), Code(ApiCode::UnknownApp));
 
-    // The second app signs with its own key.
+    // The second app signs with its own key (and has a currency of its own).
     Envelope testApp;
     testApp.appKey = kTestAppKey;
     testApp.secret = kTestSecret;
-    EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "gems"}}, user, testApp)), 0);
+    EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "testGold"}}, user, testApp)), 0);
 }
 
 TEST_F(ApiRouterTest, TamperedParameterBreaksTheSignature)
@@ -69,6 +69,30 @@ TEST_F(ApiRouterTest, TimestampMustBeWithinFiveMinutes)
         envelope.timestampOffset = offset;
         EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "gems"}}, user, envelope)), Code(ApiCode::StaleTimestamp))
             << offset;
+    }
+}
+
+// A device whose clock is far off learns the server's time: the time path takes any time
+// stamp, but still only with a valid signature. Every other path keeps the window.
+TEST_F(ApiRouterTest, TimeIsAnsweredWhateverTheDevicesClock)
+{
+    const std::string user = Register();
+    for (int64_t offset : {-86400, -3600, 0, 3600, 86400}) {
+        Envelope envelope;
+        envelope.timestampOffset = offset;
+        const auto time = Get("/api/extApi/time", {}, std::nullopt, envelope);
+        EXPECT_EQ(CodeOf(time), 0) << offset;
+        EXPECT_EQ(time["data"].value("timestamp", ""), std::to_string(kNow)) << offset;
+        if (offset != 0) {
+            EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "gems"}}, user, envelope)), Code(ApiCode::StaleTimestamp));
+            EXPECT_EQ(CodeOf(Get("/api/extApi/sign/user/login", {}, user, envelope)), Code(ApiCode::StaleTimestamp));
+        }
+        Envelope forged = envelope;
+        forged.secret = kTestSecret;
+        EXPECT_EQ(CodeOf(Get("/api/extApi/time", {}, std::nullopt, forged)), Code(ApiCode::BadSignature));
+        Envelope unsignedQuery = envelope;
+        unsignedQuery.sign = false;
+        EXPECT_EQ(CodeOf(Get("/api/extApi/time", {}, std::nullopt, unsignedQuery)), Code(ApiCode::BadSignature));
     }
 }
 

@@ -37,17 +37,59 @@ protected:
     }
 };
 
-TEST_F(BalanceApiTest, IncreaseDecreaseAndQueryPerCurrency)
+TEST_F(BalanceApiTest, IncreaseDecreaseAndQuery)
 {
     const std::string user = Register();
     EXPECT_EQ(Balance(user, "gems"), 0);
     EXPECT_EQ(Change(user, "gems", "10", "increase"), 0);
     EXPECT_EQ(Change(user, "gems", "2.5", "decrease"), 0);
-    EXPECT_EQ(Change(user, "gems", "0", "decrease"), 0);
-    EXPECT_EQ(Change(user, "coins", "1.5E+03", "increase"), 0);
-    EXPECT_EQ(Balance(user, "gems"), 7.5);
-    EXPECT_EQ(Balance(user, "coins"), 1500);
+    EXPECT_EQ(Change(user, "gems", "1.5E+03", "increase"), 0);
+    EXPECT_EQ(Change(user, "gems", "0.0005", "increase"), 0); // rounds to one thousandth
+    EXPECT_EQ(Balance(user, "gems"), 1507.501);
     EXPECT_EQ(Balance(Register(), "gems"), 0);
+}
+
+// A currency the app does not have, or an amount that rounds to nothing, is malformed:
+// refused without a balance row or a ledger row.
+TEST_F(BalanceApiTest, ForeignCurrenciesAndZeroAmountsAreRefused)
+{
+    const std::string user = Register();
+    for (const char* currency : {"coins", "testGold", "GEMS", "gems "}) {
+        EXPECT_EQ(Change(user, currency, "5", "increase"), Code(ApiCode::BadRequest)) << currency;
+        const auto reply = Get("/api/extApi/sign/user/data/query", {{"dataKey", currency}}, user);
+        EXPECT_EQ(reply.value("code", -1), Code(ApiCode::BadRequest)) << currency;
+        EXPECT_NE(reply.value("msg", "").find("dataKey"), std::string::npos);
+    }
+    for (const char* value : {"0", "-0", "0.0004", "0.000", "0E+05"}) {
+        EXPECT_EQ(Change(user, "gems", value, "increase"), Code(ApiCode::BadRequest)) << value;
+        EXPECT_EQ(Change(user, "gems", value, "decrease"), Code(ApiCode::BadRequest)) << value;
+    }
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM balances"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ledger"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM seen_requests"), 0);
+}
+
+// A signed change that is refused leaves no replay record, so the same request may be sent
+// again once it can succeed; one that was applied is refused as a replay.
+TEST_F(BalanceApiTest, ARefusedChangeKeepsItsSignatureForLater)
+{
+    const std::string user = Register();
+    const std::string decrease = Query("/api/extApi/sign/user/data/change",
+        {{"dataKey", "gems"}, {"value", "4"}, {"source", "Cost_Car_3"}, {"type", "decrease"}}, user, {}, mNow);
+    EXPECT_EQ(GetRaw(decrease).value("code", -1), Code(ApiCode::InsufficientBalance));
+    ASSERT_EQ(Change(user, "gems", "5", "increase"), 0);
+    EXPECT_EQ(GetRaw(decrease).value("code", -1), 0);
+    EXPECT_EQ(GetRaw(decrease).value("code", -1), Code(ApiCode::Replayed));
+    EXPECT_EQ(Balance(user, "gems"), 1);
+
+    const std::string withdraw = Query(kWithdraw,
+        {{"productId", "3"}, {"countryId", "1"}, {"phone", "5550100"}, {"email", "a@b.cd"}}, user, {}, mNow);
+    EXPECT_EQ(GetRaw(withdraw).value("code", -1), Code(ApiCode::InsufficientBalance));
+    ASSERT_EQ(Change(user, "gems", "99", "increase"), 0);
+    EXPECT_EQ(GetRaw(withdraw).value("code", -1), 0);
+    EXPECT_EQ(GetRaw(withdraw).value("code", -1), Code(ApiCode::Replayed));
+    EXPECT_EQ(Balance(user, "gems"), 0);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM withdrawals"), 1);
 }
 
 TEST_F(BalanceApiTest, DecreasePastTheBalanceIsRefusedAndChangesNothing)
@@ -55,7 +97,6 @@ TEST_F(BalanceApiTest, DecreasePastTheBalanceIsRefusedAndChangesNothing)
     const std::string user = Register();
     ASSERT_EQ(Change(user, "gems", "5", "increase"), 0);
     EXPECT_EQ(Change(user, "gems", "5.001", "decrease"), Code(ApiCode::InsufficientBalance));
-    EXPECT_EQ(Change(user, "other", "1", "decrease"), Code(ApiCode::InsufficientBalance));
     EXPECT_EQ(Balance(user, "gems"), 5);
     EXPECT_EQ(Change(user, "gems", "5", "decrease"), 0);
     EXPECT_EQ(Balance(user, "gems"), 0);
@@ -120,8 +161,8 @@ TEST_F(BalanceApiTest, WithdrawalRefusals)
         {"7", "1", "5550100", "nobody", ApiCode::BadRequest},
         {"7", "1", "5550100", "a@b@c.d", ApiCode::BadRequest},
         {"7", "1", "5550100", std::string(300, 'a') + "@b.c", ApiCode::BadRequest},
-        // Priced in the other currency, of which the account holds nothing.
-        {"9", "1", "5550100", "a@b.c", ApiCode::InsufficientBalance},
+        // Priced in the other app's currency: not in this app's catalogue.
+        {"9", "1", "5550100", "a@b.c", ApiCode::UnknownProduct},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Withdraw(user, c.product, c.country, c.phone, c.email), Code(c.code))

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "server/http/HttpAnswer.h"
+
+#include <string>
+#include <string_view>
+
+namespace parkfuse::server {
+
+// What the HTTP front serves. Answer runs on a worker thread, never on a network thread,
+// and may be called from several workers at once.
+class HttpHandler {
+public:
+    virtual ~HttpHandler() = default;
+
+    // The answer to a GET of target (the request-target as sent: path, "?", query).
+    virtual HttpAnswer Answer(std::string_view target) = 0;
+    // The body of a refusal by the front itself (malformed, oversized, not a GET).
+    virtual std::string ErrorBody(int status) = 0;
+};
+
+} // namespace parkfuse::server

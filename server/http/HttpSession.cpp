@@ -1,0 +1,202 @@
+#include "server/http/HttpSession.h"
+
+#include "server/http/ConnectionTable.h"
+#include "server/http/HttpAnswer.h"
+#include "server/http/HttpHandler.h"
+#include "server/http/LoggedPath.h"
+#include "server/http/WorkerPool.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/post.hpp>
+#include <boost/beast/http/error.hpp>
+#include <boost/beast/http/read.hpp>
+#include <boost/beast/http/write.hpp>
+#include <spdlog/spdlog.h>
+
+namespace parkfuse::server {
+namespace {
+
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+
+// Requests and pipelined requests queued behind them: room for one head, one body and a
+// little more.
+constexpr size_t kReadChunk = 4096;
+
+int64_t SteadyNow()
+{
+    return std::chrono::steady_clock::now().time_since_epoch().count();
+}
+
+// Errors that only mean the peer went away or was too slow: closed without a reply.
+bool IsDisconnect(const boost::beast::error_code& error)
+{
+    return error == http::error::end_of_stream || error == http::error::partial_message
+        || error == asio::error::eof || error == asio::error::operation_aborted
+        || error == boost::beast::error::timeout || error == asio::error::connection_reset
+        || error == asio::error::broken_pipe || error == asio::error::bad_descriptor;
+}
+
+} // namespace
+
+HttpSession::HttpSession(asio::ip::tcp::socket socket, const Context& context)
+    : mContext(context),
+      mStream(std::move(socket)),
+      mBuffer(context.limits.maxHead + context.limits.maxBody + kReadChunk)
+{
+    mSince = SteadyNow();
+}
+
+HttpSession::~HttpSession()
+{
+    mContext.table.Remove(this);
+}
+
+void HttpSession::Start()
+{
+    asio::post(mStream.get_executor(), [self = shared_from_this()] { self->WaitForRequest(); });
+}
+
+void HttpSession::Close()
+{
+    mClosing = true;
+    asio::post(mStream.get_executor(), [self = shared_from_this()] {
+        if (self->mPhase != Phase::Busy) {
+            self->Shut();
+        }
+    });
+}
+
+void HttpSession::SetPhase(Phase phase)
+{
+    mPhase = phase;
+    mSince = SteadyNow();
+}
+
+void HttpSession::WaitForRequest()
+{
+    if (mClosing || mShut) {
+        Shut();
+        return;
+    }
+    if (mBuffer.size() > 0) {
+        ReadRequest(); // pipelined: the next request is here already
+        return;
+    }
+    SetPhase(Phase::Idle);
+    mStream.expires_after(mContext.limits.idleTimeout);
+    mStream.async_read_some(mBuffer.prepare(kReadChunk),
+        [self = shared_from_this()](boost::beast::error_code error, size_t bytes) {
+            if (error) {
+                self->Shut();
+                return;
+            }
+            self->mBuffer.commit(bytes);
+            self->ReadRequest();
+        });
+}
+
+void HttpSession::ReadRequest()
+{
+    SetPhase(Phase::Head);
+    mParser.emplace();
+    mParser->header_limit(static_cast<std::uint32_t>(mContext.limits.maxHead));
+    mParser->body_limit(mContext.limits.maxBody);
+    // One deadline for the whole request, however it trickles in.
+    mStream.expires_after(mContext.limits.headDeadline);
+    http::async_read(mStream, mBuffer, *mParser,
+        [self = shared_from_this()](boost::beast::error_code error, size_t) { self->OnRead(error); });
+}
+
+void HttpSession::OnRead(boost::beast::error_code error)
+{
+    if (error == http::error::header_limit) {
+        Refuse(431, "request head too large");
+    } else if (error == http::error::body_limit) {
+        Refuse(413, "request body too large");
+    } else if (error && IsDisconnect(error)) {
+        if (error == boost::beast::error::timeout && mPhase == Phase::Head) {
+            spdlog::debug("request not complete within its deadline");
+        }
+        Shut();
+    } else if (error) {
+        // Never the bytes themselves: they are the client's and may be anything.
+        Refuse(400, "unreadable request");
+    } else {
+        const Request& request = mParser->get();
+        const std::string_view target(request.target().data(), request.target().size());
+        const auto method = http::to_string(request.method());
+        const std::string where = std::string(method.data(), method.size()) + " "
+            + LoggedPath(target.substr(0, target.find('?')));
+        if (static_cast<size_t>(std::distance(request.begin(), request.end())) > mContext.limits.maxFields) {
+            Refuse(431, where + ": too many header fields");
+        } else if (request.method() != http::verb::get) {
+            Refuse(404, where);
+        } else {
+            Dispatch(request);
+        }
+    }
+}
+
+void HttpSession::Dispatch(const Request& request)
+{
+    SetPhase(Phase::Busy);
+    const bool keepAlive = request.keep_alive();
+    // Keeps the io context running while the answer is made, even when nothing else is.
+    auto work = std::make_shared<asio::executor_work_guard<asio::io_context::executor_type>>(
+        mContext.io.get_executor());
+    mContext.workers.Post([self = shared_from_this(), target = std::string(request.target().data(), request.target().size()), keepAlive,
+                              work = std::move(work)] {
+        const auto start = std::chrono::steady_clock::now();
+        HttpAnswer answer = self->mContext.handler.Answer(target);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        spdlog::info("{} code={} {:.3f}ms", LoggedPath(std::string_view(target).substr(0, target.find('?'))),
+            answer.code, ms);
+        asio::post(self->mStream.get_executor(),
+            [self, answer = std::move(answer), keepAlive, work]() mutable { self->Write(std::move(answer), keepAlive); });
+    });
+}
+
+void HttpSession::Refuse(int status, const std::string& what)
+{
+    spdlog::info("{} http={}", what, status);
+    SetPhase(Phase::Busy);
+    Write({status, mContext.handler.ErrorBody(status), 0}, false);
+}
+
+void HttpSession::Write(HttpAnswer answer, bool keepAlive)
+{
+    if (mShut) {
+        return;
+    }
+    const bool keep = keepAlive && !mClosing;
+    mResponse = {};
+    mResponse.result(static_cast<unsigned>(answer.status));
+    mResponse.version(11);
+    mResponse.set(http::field::content_type, "application/json");
+    mResponse.keep_alive(keep);
+    mResponse.body() = std::move(answer.body);
+    mResponse.prepare_payload();
+    mStream.expires_after(mContext.limits.writeTimeout);
+    http::async_write(mStream, mResponse, [self = shared_from_this(), keep](boost::beast::error_code error, size_t) {
+        if (error || !keep) {
+            self->Shut();
+            return;
+        }
+        self->WaitForRequest();
+    });
+}
+
+void HttpSession::Shut()
+{
+    if (mShut) {
+        return;
+    }
+    mShut = true;
+    mClosing = true;
+    boost::beast::error_code ignored;
+    mStream.socket().shutdown(asio::ip::tcp::socket::shutdown_both, ignored);
+    mStream.close();
+}
+
+} // namespace parkfuse::server

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "server/http/HttpLimits.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/tcp_stream.hpp>
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/parser.hpp>
+#include <boost/beast/http/string_body.hpp>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace parkfuse::server {
+
+class ConnectionTable;
+class HttpHandler;
+class WorkerPool;
+struct HttpAnswer;
+
+// One client connection: reads requests one after another (pipelined ones included, in
+// order), hands each to the worker pool and writes its reply. The whole request must arrive
+// within the head deadline; a connection waiting for its next request is closed after the
+// idle time-out. Runs on the one network thread of its io context.
+class HttpSession : public std::enable_shared_from_this<HttpSession> {
+public:
+    enum class Phase { Idle, Head, Busy };
+
+    struct Context {
+        const HttpLimits& limits;
+        HttpHandler& handler;
+        WorkerPool& workers;
+        ConnectionTable& table;
+        boost::asio::io_context& io;
+    };
+
+    HttpSession(boost::asio::ip::tcp::socket socket, const Context& context);
+    HttpSession(const HttpSession&) = delete;
+    HttpSession& operator=(const HttpSession&) = delete;
+    ~HttpSession();
+
+    void Start();
+    // Safe from any thread. A request being handled is answered first.
+    void Close();
+
+    bool IsClosing() const { return mClosing; }
+    Phase CurrentPhase() const { return mPhase; }
+    // When the current phase began, in steady-clock ticks.
+    int64_t PhaseSince() const { return mSince; }
+
+private:
+    using Request = boost::beast::http::request<boost::beast::http::string_body>;
+
+    void SetPhase(Phase phase);
+    void WaitForRequest();
+    void ReadRequest();
+    void OnRead(boost::beast::error_code error);
+    void Dispatch(const Request& request);
+    void Refuse(int status, const std::string& what);
+    void Write(HttpAnswer answer, bool keepAlive);
+    void Shut();
+
+    Context mContext;
+    boost::beast::tcp_stream mStream;
+    boost::beast::flat_buffer mBuffer;
+    std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> mParser;
+    boost::beast::http::response<boost::beast::http::string_body> mResponse;
+    std::atomic<bool> mClosing{false};
+    std::atomic<Phase> mPhase{Phase::Idle};
+    std::atomic<int64_t> mSince{0};
+    bool mShut = false;
+};
+
+} // namespace parkfuse::server
