@@ -71,8 +71,8 @@ void StartGame(engine::Application& app)
     GameDataLoaders::Install();
     BackendLinks::Install(app);
     app.Driver().SetStateProvider([&app] { return GameState(app); });
-    RegisterAdsDriverCommand(app);
     RegisterBoardDriverCommands(app);
+    RegisterAdsDriverCommand(app);
 }
 
 } // namespace Vornhal
