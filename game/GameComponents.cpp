@@ -5,10 +5,13 @@
 #include "game/backend/BackendLinks.h"
 #include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/ui/assistant/AssistantComponents.h"
 #include "game/ui/dialogs/DialogsComponents.h"
 #include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/MainComponents.h"
+#include "game/ui/mission/MissionComponents.h"
+#include "game/ui/work/WorkComponents.h"
 
 namespace Vornhal {
 
@@ -21,6 +24,9 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
     RegisterBoardComponents(registry);
     RegisterMainComponents(registry);
     RegisterDialogsComponents(registry);
+    RegisterMissionComponents(registry);
+    RegisterWorkComponents(registry);
+    RegisterAssistantComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 
