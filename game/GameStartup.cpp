@@ -19,6 +19,7 @@
 #include "game/persistence/EncryptHelper.h"
 #include "game/services/ProgressionState.h"
 #include "game/ui/cash/CashComponents.h"
+#include "game/ui/dialogs/DialogsComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/UiDriverState.h"
 
@@ -56,6 +57,7 @@ nlohmann::json GameState(engine::Application& app)
         }
     AddUiState(state);
     AddCashState(state);
+    AddDialogsState(state);
     return state;
 }
 

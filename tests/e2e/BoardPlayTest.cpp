@@ -142,18 +142,22 @@ TEST(BoardPlayTest, AFreshInstallIsWalkedThroughTheTutorialStepByStep)
 TEST(BoardPlayTest, DropsSellSwapAndReturnCarsAfterTheTutorial)
 {
     testing_support::TempFolder data;
-    const std::string tutorial = kBuy + kBuy + Drag("Place0", "Place1") + Drag("Place1", "Track");
+    // The level-up's reward dialog closed by its button once that shows.
+    const std::string tutorial = kBuy + kBuy + Drag("Place0", "Place1") + Drag("Place1", "Track") +
+                                 "{\"cmd\":\"until\",\"node\":\"**/RewardDialog\",\"visible\":true,\"timeout\":3}\n"
+                                 "{\"cmd\":\"wait\",\"seconds\":2.1}\n"
+                                 "{\"cmd\":\"tap\",\"node\":\"**/RewardDialog/Frame/buttonClose\"}\n";
     const auto replies = Play(data, tutorial + kBuy + kBuy + kBuy + kState + Drag("Place0", "Place1") + kState +
                                         Drag("Place2", "recycleArea") + kState +
                                         "{\"cmd\":\"tap\",\"node\":\"**/cancelButton\"}\n" + Drag("Place0", "Place1") + kState);
-    ASSERT_EQ(replies.size(), 17u);
-    EXPECT_EQ(replies[8].at("board"), json::array({Occupant(0, 1), Occupant(1, 2, true), Occupant(2, 1), Occupant(3, 1)}));
-    EXPECT_EQ(replies[10].at("board"), replies[8].at("board")) << "a car dropped on a car on the track goes back";
-    EXPECT_EQ(replies[12].at("board"), json::array({Occupant(0, 1), Occupant(1, 2, true), Occupant(3, 1)}));
+    ASSERT_EQ(replies.size(), 20u);
+    EXPECT_EQ(replies[11].at("board"), json::array({Occupant(0, 1), Occupant(1, 2, true), Occupant(2, 1), Occupant(3, 1)}));
+    EXPECT_EQ(replies[13].at("board"), replies[11].at("board")) << "a car dropped on a car on the track goes back";
+    EXPECT_EQ(replies[15].at("board"), json::array({Occupant(0, 1), Occupant(1, 2, true), Occupant(3, 1)}));
     // Sold for level 1's recyclePrice, give or take a payout of the board.
-    const double gained = replies[12].at("coins").get<double>() - replies[10].at("coins").get<double>();
+    const double gained = replies[15].at("coins").get<double>() - replies[13].at("coins").get<double>();
     EXPECT_GE(gained, 50.0);
     EXPECT_LT(gained, 50.0 + 48.5 + 1);
-    EXPECT_EQ(replies[15].at("board"), json::array({Occupant(0, 2), Occupant(1, 1), Occupant(3, 1)})) << "swapped";
-    EXPECT_EQ(replies[15].at("runningCars"), json::array());
+    EXPECT_EQ(replies[18].at("board"), json::array({Occupant(0, 2), Occupant(1, 1), Occupant(3, 1)})) << "swapped";
+    EXPECT_EQ(replies[18].at("runningCars"), json::array());
 }

@@ -82,8 +82,13 @@ TEST(ProgressionStateTest, MergesToLevelThreeUnlockLilyAndTheNextDayStartsTheCou
     // has the first level-2 car driven onto the track; it comes off again.
     const json toTrack = {{"cmd", "drag"}, {"from", "**/Place1"}, {"to", "**/Track"}, {"frames", 6}};
     const json offTrack = {{"cmd", "tap"}, {"node", "**/cancelButton"}};
+    // The first level-up's reward dialog closed by its button once that shows.
+    const json kCloseReward[] = {{{"cmd", "until"}, {"node", "**/RewardDialog"}, {"visible", true}, {"timeout", 3}},
+                                 {{"cmd", "wait"}, {"seconds", 2.1}},
+                                 {{"cmd", "tap"}, {"node", "**/RewardDialog/Frame/buttonClose"}}};
     const auto day1 = StatesOfRun(data, "2026-12-24T10:00:00",
-        {kToMain, kBuy, kBuy, Drag(0, 1), toTrack, offTrack, kBuy, kBuy, Drag(0, 2), Drag(2, 1), kState});
+        {kToMain, kBuy, kBuy, Drag(0, 1), toTrack, offTrack, kCloseReward[0], kCloseReward[1], kCloseReward[2], kBuy, kBuy,
+         Drag(0, 2), Drag(2, 1), kState});
     ASSERT_EQ(day1.size(), 1u);
     const json& played = day1[0];
     ASSERT_EQ(played.at("level"), 3) << played.dump();
