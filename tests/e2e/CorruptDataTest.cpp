@@ -2,6 +2,7 @@
 #include "game/persistence/EncryptHelper.h"
 #include "support/ChildProcess.h"
 #include "support/TempFolder.h"
+#include "support/TutorialScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -56,16 +57,16 @@ GameRun Start(const testing_support::TempFolder& data, const std::string& assets
     return run;
 }
 
-// Two level-2 cars on places 1 and 3, 500 diamonds, and the coins they left.
+// Two level-2 cars on places 1 (the tutorial's) and 2, 500 diamonds, and the coins they left.
 json Played(const testing_support::TempFolder& data)
 {
     const std::string buy = "{\"cmd\":\"tap\",\"node\":\"**/buttonBuy\"}\n";
     const auto result = testing_support::RunProcess(PARKFUSE_BIN_DIR "/parkfuse",
         {"--headless", "--script", "-", "--data-dir", data.Path().string(), "--no-backend", "--seed", "4", "--clock",
          "2026-12-24T10:00:00", "--dt", "0.005"},
-        "{\"cmd\":\"until\",\"node\":\"**/buttonBuy\",\"visible\":true,\"timeout\":20}\n" + buy + buy + buy + buy +
-            "{\"cmd\":\"drag\",\"from\":\"**/Place0\",\"to\":\"**/Place1\",\"frames\":4}\n"
-            "{\"cmd\":\"drag\",\"from\":\"**/Place2\",\"to\":\"**/Place3\",\"frames\":4}\n{\"cmd\":\"quit\"}\n");
+        "{\"cmd\":\"until\",\"node\":\"**/buttonBuy\",\"visible\":true,\"timeout\":20}\n" +
+            testing_support::TutorialScript() + buy + buy +
+            "{\"cmd\":\"drag\",\"from\":\"**/Place0\",\"to\":\"**/Place2\",\"frames\":4}\n{\"cmd\":\"quit\"}\n");
     EXPECT_EQ(result.exitCode, 0);
     return Start(data).state;
 }
@@ -101,7 +102,7 @@ std::string ReadFile(const fs::path& file)
 }
 
 const json kTwoLevel2Cars = json::parse(R"([{"effective":false,"id":2,"index":1,"placeType":1},
-                                            {"effective":false,"id":2,"index":3,"placeType":1}])");
+                                            {"effective":false,"id":2,"index":2,"placeType":1}])");
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "support/LiveProcess.h"
 #include "support/TempFolder.h"
+#include "support/TutorialScript.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -193,6 +194,12 @@ void PlayAndKill(unsigned seed, int cycles)
         game.Ask({{"cmd", "until"}, {"node", "**/buttonBuy"}, {"visible", true}, {"timeout", 20}});
         json state = game.Ask({{"cmd", "state"}});
         ASSERT_EQ(state.value("scene", ""), "Main") << state.dump();
+        if (cycle == 0) {
+            for (const json& command : testing_support::TutorialCommands())
+                game.Ask(command);
+            state = game.Ask({{"cmd", "state"}});
+            ASSERT_EQ(state.at("guidePassed"), true) << state.dump();
+        }
 
         ExpectConsistent(rates, state, signDiamonds);
         if (!stored.is_null() && !killedInMoves) {
@@ -217,11 +224,16 @@ void PlayAndKill(unsigned seed, int cycles)
 
         // Early in the run, the day's sign-in (through a watched video) and a work shift, through
         // their dialogs, so that the kills that follow find them stored.
+        // A closed reward's coins fly to the wallet for about two seconds, and drags wait for them.
         const auto closeDialogs = [&game] {
+            bool closed = false;
             for (int i = 0; i < 3 && !game.Ask({{"cmd", "state"}}).value("dialogs", json::array()).empty(); ++i) {
                 game.Ask({{"cmd", "key"}, {"key", "Escape"}});
                 game.Ask({{"cmd", "frames"}, {"n", 2}});
+                closed = true;
             }
+            if (closed)
+                game.Ask({{"cmd", "wait"}, {"seconds", 2.0}});
         };
         if (cycle == 1) {
             const double before = game.Ask({{"cmd", "state"}}).at("diamonds").get<double>();
@@ -240,9 +252,14 @@ void PlayAndKill(unsigned seed, int cycles)
             game.Ask({{"cmd", "frames"}, {"n", 2}});
             closeDialogs();
         }
+        // A level-up's reward dialog (half a second after its merge) or the offline earnings at a
+        // start cover the board: closed before the next move, as a player would.
+        closeDialogs();
         const int moves = 2 + static_cast<int>(random() % 6);
         for (int i = 0; i < moves; ++i) {
             game.Ask(NextMove(random, state));
+            game.Ask({{"cmd", "wait"}, {"seconds", 0.6}});
+            closeDialogs();
             state = game.Ask({{"cmd", "state"}});
         }
         stored = state;

@@ -3,6 +3,7 @@
 
 #include "engine/net/SignedQuery.h"
 #include "server/seed/Seed.h"
+#include "support/TutorialScript.h"
 #include "support/LiveProcess.h"
 #include "support/TempFolder.h"
 
@@ -56,9 +57,10 @@ public:
     // Buys and merges until the player reaches the next level, which pays diamonds.
     json LevelUp()
     {
-        json state = State();
+        json state = CloseDialogs();
         const int level = state.value("level", 0);
-        for (int step = 0; step < 40 && state.value("level", 0) == level; ++step) {
+        for (int step = 0; step < 100 && state.value("level", 0) == level; ++step) {
+            state = CloseDialogs();
             std::map<int, int> placeOfLevel;
             json move = {{"cmd", "tap"}, {"node", "**/buttonBuy"}};
             for (const auto& car : state.at("board")) {
@@ -78,6 +80,17 @@ public:
             state = State();
         }
         EXPECT_EQ(state.value("level", 0), level + 1) << state.dump();
+        return state;
+    }
+    // A level-up's reward or a level-jump offer covers the board: closed as a player would.
+    json CloseDialogs()
+    {
+        json state = State();
+        for (int i = 0; i < 3 && !state.value("dialogs", json::array()).empty(); ++i) {
+            Ask({{"cmd", "key"}, {"key", "Escape"}});
+            Ask({{"cmd", "frames"}, {"n", 2}});
+            state = State();
+        }
         return state;
     }
     int Quit()
@@ -129,7 +142,10 @@ TEST(BackendFaultsTest, TheGamePlaysThroughEveryBackendFaultAndCatchesUpWhenItIs
         SCOPED_TRACE("down at the start");
         Game game(dir, port);
         game.Ask({{"cmd", "until"}, {"node", "**/buttonBuy"}, {"visible", true}, {"timeout", 30}});
-        const json state = game.LevelUp();
+        for (const json& command : testing_support::TutorialCommands())
+            game.Ask(command); // its merge is the first level-up, paid in diamonds
+        const json state = game.State();
+        EXPECT_EQ(state.at("level"), 2) << state.dump();
         EXPECT_EQ(state.at("scene"), "Main");
         EXPECT_FALSE(LoggedIn(state));
         diamonds = state.at("diamonds").get<double>();

@@ -1,5 +1,6 @@
 #include "CashDialogFixture.h"
 
+#include "support/TutorialScript.h"
 #include "support/LiveProcess.h"
 
 #include <algorithm>
@@ -83,11 +84,8 @@ TEST_F(CashDialogTest, ThroughTheDriverBothTabsAndTheFormWork)
         other.ToMain();
         other.Wait(1);
         // The first player's tutorial opens the screen: two cars, their merge, the car onto the track.
-        other.Tap("buttonBuy");
-        other.Tap("buttonBuy");
-        other.Ask({{"cmd", "drag"}, {"from", "**/Place0"}, {"to", "**/Place1"}, {"frames", 6}});
-        other.Ask({{"cmd", "drag"}, {"from", "**/Place1"}, {"to", "**/Track"}, {"frames", 6}});
-        other.Wait(0.2);
+        for (const json& command : testing_support::TutorialCommands())
+            other.Ask(command);
         other.Tap("buttonInvite");
         other.Wait(1);
         otherCode = other.Text("inviteCode");
@@ -98,12 +96,9 @@ TEST_F(CashDialogTest, ThroughTheDriverBothTabsAndTheFormWork)
     game.ToMain();
     game.Wait(1);
     // Two cars merged into a level-2 car pay its 500 diamonds, counted by the server.
-    game.Tap("buttonBuy");
-    game.Tap("buttonBuy");
-    game.Ask({{"cmd", "drag"}, {"from", "**/Place0"}, {"to", "**/Place1"}, {"frames", 6}});
-    game.Ask({{"cmd", "drag"}, {"from", "**/Place1"}, {"to", "**/Track"}, {"frames", 6}}); // the tutorial's end
+    for (const json& command : testing_support::TutorialCommands())
+        game.Ask(command); // its merge is the level-up, its end the car onto the track
     game.WaitFor("/backend/currencyAmount"_json_pointer, 500.0);
-    game.Ask({{"cmd", "key"}, {"key", "Escape"}}); // the level-up's reward dialog, where there is one
     game.WaitFor("/dialogs"_json_pointer, json::array());
 
     game.Tap("buttonCash");
