@@ -14,7 +14,7 @@ namespace {
 
 void AddStorageOptions(CLI::App& app, ServerOptions& options)
 {
-    app.add_option("--db", options.db, "database file (default: server.sqlite3 in the data folder); PARKFUSE_SERVER_DB")
+    app.add_option("--db", options.db, "SQLite file (default: server.sqlite3 in the data folder) or postgresql:// URL; PARKFUSE_SERVER_DB")
         ->envname("PARKFUSE_SERVER_DB")
         ->option_text("FILE");
     app.add_option("--seed", options.seed, "seed file (default: the one shipped with the server); PARKFUSE_SERVER_SEED_FILE")
