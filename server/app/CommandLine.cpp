@@ -62,7 +62,7 @@ int CommandLine::Main(int argc, char** argv)
                "~/.local/share/parkfuse. More in parkfuse-server(8).");
     AddStorageOptions(app, options);
 
-    CLI::App* admin = app.add_subcommand("admin", "operate on the database: seed, accounts, settings, set, block, unblock");
+    CLI::App* admin = app.add_subcommand("admin", "operate on the database: seed, accounts, settings, set, block, unblock, migrate, export, import");
     admin->require_subcommand(1);
     std::string name;
     std::string value;
@@ -76,7 +76,12 @@ int CommandLine::Main(int argc, char** argv)
     CLI::App* unblock = admin->add_subcommand("unblock", "take an account off the black list");
     block->add_option("USERID", name, "the account's user id")->required();
     unblock->add_option("USERID", name, "the account's user id")->required();
-    for (CLI::App* command : {seed, accounts, settings, set, block, unblock}) {
+    CLI::App* migrate = admin->add_subcommand("migrate", "bring the database schema up to date, nothing else");
+    CLI::App* exportCommand = admin->add_subcommand("export", "write the whole database to a file");
+    CLI::App* importCommand = admin->add_subcommand("import", "fill an empty database (e.g. PostgreSQL) from an export");
+    exportCommand->add_option("FILE", value, "the export file to write")->required();
+    importCommand->add_option("FILE", value, "an export file")->required();
+    for (CLI::App* command : {seed, accounts, settings, set, block, unblock, migrate, exportCommand, importCommand}) {
         AddStorageOptions(*command, options);
     }
 
@@ -106,6 +111,15 @@ int CommandLine::Main(int argc, char** argv)
             }
             if (set->parsed()) {
                 return command.Set(name, value);
+            }
+            if (migrate->parsed()) {
+                return command.Migrate();
+            }
+            if (exportCommand->parsed()) {
+                return command.Export(value);
+            }
+            if (importCommand->parsed()) {
+                return command.Import(value);
             }
             return command.Block(name, block->parsed());
         }
