@@ -16,13 +16,14 @@ constexpr size_t kMaxIdle = 256;
 constexpr auto kFirstBackOff = std::chrono::milliseconds(50);
 constexpr auto kLongestBackOff = std::chrono::milliseconds(2000);
 
-std::string WithoutPassword(const std::string& url)
-{
-    static const std::regex kPassword(R"(^([a-z]+://[^:/@]*):[^@/]*@)");
-    return std::regex_replace(url, kPassword, "$1:***@");
-}
-
 } // namespace
+
+std::string Database::Redacted(const std::string& url)
+{
+    static const std::regex kUserPassword(R"(^([a-z]+://[^:/@]*):[^@/]*@)");
+    static const std::regex kPasswordParameter(R"(([?&]password=)[^&]*)");
+    return std::regex_replace(std::regex_replace(url, kUserPassword, "$1:***@"), kPasswordParameter, "$1***");
+}
 
 Database::Lease::Lease(Database& owner, std::unique_ptr<Connection> connection)
     : mOwner(&owner), mConnection(std::move(connection))
@@ -43,7 +44,7 @@ bool Database::IsPostgresUrl(std::string_view location)
 
 Database::Database(std::string location)
     : mPath(std::move(location)),
-      mShownPath(WithoutPassword(mPath)),
+      mShownPath(Redacted(mPath)),
       mKind(IsPostgresUrl(mPath) ? Dialect::Postgres : Dialect::Sqlite)
 {
     auto first = Open();

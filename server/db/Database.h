@@ -61,6 +61,8 @@ public:
     int Migrated() const { return mMigrated; }
 
     static bool IsPostgresUrl(std::string_view location);
+    // A location with any password in it replaced by ***.
+    static std::string Redacted(const std::string& location);
 
 private:
     void Release(std::unique_ptr<Connection> connection);

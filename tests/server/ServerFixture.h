@@ -19,6 +19,16 @@
 #include <string>
 #include <thread>
 
+namespace parkfuse::server {
+
+// How a store appears in test names and messages.
+inline void PrintTo(Dialect kind, std::ostream* out)
+{
+    *out << (kind == Dialect::Postgres ? "PostgreSQL" : "SQLite");
+}
+
+} // namespace parkfuse::server
+
 namespace parkfuse::server::test {
 
 inline constexpr const char* kAppKey = "11112222333344";
