@@ -5,9 +5,13 @@
 #include "game/backend/BackendLinks.h"
 #include "game/board/BoardComponents.h"
 #include "game/foundation/FoundationComponents.h"
+#include "game/ui/assistant/AssistantComponents.h"
+#include "game/ui/cash/CashComponents.h"
 #include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/MainComponents.h"
+#include "game/ui/mission/MissionComponents.h"
+#include "game/ui/work/WorkComponents.h"
 
 namespace Vornhal {
 
@@ -19,6 +23,10 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
     RegisterFrameworkComponents(registry);
     RegisterBoardComponents(registry);
     RegisterMainComponents(registry);
+    RegisterMissionComponents(registry);
+    RegisterWorkComponents(registry);
+    RegisterAssistantComponents(registry);
+    RegisterCashComponents(registry);
     registry.Register<LoadingScene>("LoadingScene");
 }
 

@@ -17,6 +17,7 @@
 #include "game/persistence/EncryptExt.h"
 #include "game/persistence/EncryptHelper.h"
 #include "game/services/ProgressionState.h"
+#include "game/ui/cash/CashComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/UiDriverState.h"
 
@@ -53,6 +54,7 @@ nlohmann::json GameState(engine::Application& app)
             break;
         }
     AddUiState(state);
+    AddCashState(state);
     return state;
 }
 

@@ -105,17 +105,19 @@ void Application::RunFrame(double dt)
     mInFrame = true;
     mClock->BeginFrame(dt);
     const float delta = mClock->Delta();
-    for (const auto& system : mSystems)
-        system->OnInput(*this);
+    // By index: a system may add another (a first use of the clipboard from a tap), which moves
+    // the list.
+    for (std::size_t i = 0; i < mSystems.size(); ++i)
+        mSystems[i]->OnInput(*this);
     mRoutines->ResumeTimed();
     mObjects->RunStart();
     mObjects->RunFrame(delta);
     mObjects->RunLateFrame(delta);
-    for (const auto& system : mSystems)
-        system->OnDraw(*this);
+    for (std::size_t i = 0; i < mSystems.size(); ++i)
+        mSystems[i]->OnDraw(*this);
     mRoutines->ResumeEndOfFrame();
-    for (const auto& system : mSystems)
-        system->OnEndOfFrame(*this);
+    for (std::size_t i = 0; i < mSystems.size(); ++i)
+        mSystems[i]->OnEndOfFrame(*this);
     mObjects->FlushDestroyed();
     mScenes->Update(); // still in the frame: a load asked for by the new scene waits for the next
     mInFrame = false;

@@ -6,6 +6,7 @@
 #include "engine/resources/ResourceStore.h"
 #include "engine/routine/Waits.h"
 #include "engine/net/Sha1.h"
+#include "game/backend/RequestEnvelope.h"
 #include "game/data/Types.h"
 #include "game/foundation/SingletonHost.h"
 
@@ -50,7 +51,7 @@ void Deliver(bool post, const std::string& url, const parkfuse::net::HttpRespons
 {
     if (!response.failure.empty()) {
         if (HttpHelper::IsDebug)
-            spdlog::warn("{}网络错误：{}, {}", post ? "Post" : "Get", url, response.failure);
+            spdlog::warn("{}网络错误：{}, {}", post ? "Post" : "Get", RequestEnvelope::Redacted(url), response.failure);
         if (onerror)
             onerror(ResponseError(kNetworkError, response.failure));
     } else if (response.status == 200) {
@@ -58,9 +59,9 @@ void Deliver(bool post, const std::string& url, const parkfuse::net::HttpRespons
             action(response.body);
     } else {
         if (HttpHelper::IsDebug && post)
-            spdlog::warn("Post请求报错：{}, {}, {}", url, response.status, response.body);
+            spdlog::warn("Post请求报错：{}, {}, {}", RequestEnvelope::Redacted(url), response.status, response.body);
         else if (HttpHelper::IsDebug)
-            spdlog::warn("Get请求报错：{}, {}", url, response.status);
+            spdlog::warn("Get请求报错：{}, {}", RequestEnvelope::Redacted(url), response.status);
         if (onerror)
             onerror(ResponseError(response.status, std::nullopt));
     }

@@ -157,7 +157,7 @@ engine::RoutineHandle Pelmora::requestGet(const std::string& path, const std::st
                                           OnError onerror, std::function<void(std::int32_t)> onrefused)
 {
     if (IsDebug)
-        spdlog::info("Get请求接口:{}, {}", path, getParam);
+        spdlog::info("Get请求接口:{}, {}", path, RequestEnvelope::Redacted(getParam));
     if (!Online()) {
         if (onerror)
             onerror(ResponseError(static_cast<std::int64_t>(NetErrorCode::NetworkError), "no backend"));

@@ -88,4 +88,27 @@ std::string RequestEnvelope::Build(const RequestParams* map, bool json, const st
     return text + "}";
 }
 
+std::string RequestEnvelope::Redacted(const std::string& text)
+{
+    const auto query = text.find('?');
+    std::size_t begin = query == std::string::npos ? 0 : query + 1;
+    std::string out = text.substr(0, begin);
+    while (begin <= text.size()) {
+        auto end = text.find('&', begin);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string part = text.substr(begin, end - begin);
+        const auto eq = part.find('=');
+        const std::string key = part.substr(0, eq);
+        if (eq != std::string::npos && (key == "phone" || key == "email" || key == "sign"))
+            out += key + "=***";
+        else
+            out += part;
+        if (end < text.size())
+            out += '&';
+        begin = end + 1;
+    }
+    return out;
+}
+
 } // namespace Vornhal

@@ -23,7 +23,7 @@ HttpAnswer ApiServer::Answer(std::string_view target)
     } else {
         reply = mService.Handle(path, query);
     }
-    return {reply.status, reply.Body(), static_cast<int>(reply.code)};
+    return {reply.status, reply.Body(), static_cast<int>(reply.code), "application/json", {}};
 }
 
 std::string ApiServer::ErrorBody(int status)

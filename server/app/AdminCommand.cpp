@@ -1,18 +1,21 @@
 #include "server/app/AdminCommand.h"
 
 #include "server/app/ServerRunner.h"
+#include "server/console/PasswordHash.h"
 #include "server/db/Database.h"
 #include "server/db/StoreTransfer.h"
 #include "server/seed/Seed.h"
 #include "server/store/AccountStore.h"
 #include "server/store/Amount.h"
 #include "server/store/BalanceStore.h"
+#include "server/store/ConsolePasswordStore.h"
 #include "server/store/SettingsStore.h"
 #include "server/store/WithdrawalStore.h"
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <istream>
 #include <ostream>
 
 namespace parkfuse::server {
@@ -85,6 +88,32 @@ int AdminCommand::Set(const std::string& name, const std::string& value)
             return 1;
         }
         mOut << name << '=' << value << '\n';
+        return 0;
+    });
+}
+
+int AdminCommand::ConsolePassword(std::istream& in, bool clear)
+{
+    std::string password;
+    if (!clear) {
+        std::getline(in, password);
+        if (!password.empty() && password.back() == '\r') {
+            password.pop_back();
+        }
+        if (password.size() < 8) {
+            mErr << "error: the console password needs at least 8 characters\n";
+            return 1;
+        }
+    }
+    return WithDatabase(mOptions, mErr, [&](Database& database) {
+        ConsolePasswordStore store(database);
+        if (clear) {
+            store.Clear();
+            mOut << "console password removed; the console is off\n";
+        } else {
+            store.Save(PasswordHash::Make(password));
+            mOut << "console password set\n";
+        }
         return 0;
     });
 }

@@ -24,6 +24,8 @@ public:
     int Settings();
     // Changes one setting (forceVersion, updateUrl, closeGlobalDraw, ...).
     int Set(const std::string& name, const std::string& value);
+    // Stores the salted hash of the first line of in as the console password, or removes it.
+    int ConsolePassword(std::istream& in, bool clear);
     // Puts an account on the black list, or takes it off.
     int Block(const std::string& userId, bool blocked);
     // Brings the schema up to date and nothing else.

@@ -35,6 +35,11 @@ int CommandLine::Main(int argc, char** argv)
                    "address to listen on (default 127.0.0.1:8787; port 0 picks one); PARKFUSE_SERVER_LISTEN")
         ->envname("PARKFUSE_SERVER_LISTEN")
         ->option_text("HOST:PORT");
+    app.add_option("--console-listen", options.consoleListen,
+           "the operator's console's address (default 127.0.0.1:8788), served only when a console password is set"
+           " (PARKFUSE_CONSOLE_PASSWORD or admin console-password); PARKFUSE_CONSOLE_LISTEN")
+        ->envname("PARKFUSE_CONSOLE_LISTEN")
+        ->option_text("HOST:PORT");
     app.add_option("--app-secret", options.appSecrets, "override the seed's application keys; PARKFUSE_SERVER_APP_SECRET")
         ->envname("PARKFUSE_SERVER_APP_SECRET")
         ->option_text("APPKEY=SECRET,...");
@@ -62,7 +67,8 @@ int CommandLine::Main(int argc, char** argv)
                "~/.local/share/parkfuse. More in parkfuse-server(8).");
     AddStorageOptions(app, options);
 
-    CLI::App* admin = app.add_subcommand("admin", "operate on the database: seed, accounts, settings, set, block, unblock, migrate, export, import");
+    CLI::App* admin = app.add_subcommand("admin",
+        "operate on the database: seed, accounts, settings, set, console-password, block, unblock, migrate, export, import");
     admin->require_subcommand(1);
     std::string name;
     std::string value;
@@ -72,6 +78,10 @@ int CommandLine::Main(int argc, char** argv)
     CLI::App* set = admin->add_subcommand("set", "change a setting");
     set->add_option("KEY", name, "forceVersion, updateUrl, closeGlobalDraw, inviteUrl, ...")->required();
     set->add_option("VALUE", value, "the new value")->required();
+    CLI::App* password = admin->add_subcommand("console-password",
+        "set the console password from the first line of standard input (stored as a salted hash)");
+    bool clearPassword = false;
+    password->add_flag("--clear", clearPassword, "remove the password: the console is off");
     CLI::App* block = admin->add_subcommand("block", "put an account on the black list");
     CLI::App* unblock = admin->add_subcommand("unblock", "take an account off the black list");
     block->add_option("USERID", name, "the account's user id")->required();
@@ -81,7 +91,8 @@ int CommandLine::Main(int argc, char** argv)
     CLI::App* importCommand = admin->add_subcommand("import", "fill an empty database (e.g. PostgreSQL) from an export");
     exportCommand->add_option("FILE", value, "the export file to write")->required();
     importCommand->add_option("FILE", value, "an export file")->required();
-    for (CLI::App* command : {seed, accounts, settings, set, block, unblock, migrate, exportCommand, importCommand}) {
+    for (CLI::App* command :
+        {seed, accounts, settings, set, password, block, unblock, migrate, exportCommand, importCommand}) {
         AddStorageOptions(*command, options);
     }
 
@@ -111,6 +122,9 @@ int CommandLine::Main(int argc, char** argv)
             }
             if (set->parsed()) {
                 return command.Set(name, value);
+            }
+            if (password->parsed()) {
+                return command.ConsolePassword(std::cin, clearPassword);
             }
             if (migrate->parsed()) {
                 return command.Migrate();

@@ -38,7 +38,7 @@ std::string ServerOptions::SeedPath() const
     return (here / PARKFUSE_INSTALLED_SEED).lexically_normal().string();
 }
 
-bool ServerOptions::ListenAddress(std::string& host, int& port) const
+bool ServerOptions::SplitAddress(const std::string& listen, std::string& host, int& port)
 {
     const size_t colon = listen.rfind(':');
     if (colon == std::string::npos || colon == 0) {

@@ -10,6 +10,7 @@ namespace parkfuse::server {
 // data folder.
 struct ServerOptions {
     std::string listen = "127.0.0.1:8787";
+    std::string consoleListen = "127.0.0.1:8788"; // the operator's console, when a password is set
     std::string db;
     std::string seed;
     std::string appSecrets; // "APPKEY=SECRET,..." overriding the seed's secrets
@@ -25,7 +26,9 @@ struct ServerOptions {
     std::string DatabasePath() const;
     std::string SeedPath() const;
     // Splits listen into host and port; false when it is not HOST:PORT with a port 0..65535.
-    bool ListenAddress(std::string& host, int& port) const;
+    bool ListenAddress(std::string& host, int& port) const { return SplitAddress(listen, host, port); }
+    bool ConsoleAddress(std::string& host, int& port) const { return SplitAddress(consoleListen, host, port); }
+    static bool SplitAddress(const std::string& address, std::string& host, int& port);
     // The front's threads, cap and time limits.
     HttpFront::Options FrontOptions() const;
 };

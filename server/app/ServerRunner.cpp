@@ -2,6 +2,7 @@
 
 #include "server/api/ApiServer.h"
 #include "server/api/ApiService.h"
+#include "server/console/ConsoleLauncher.h"
 #include "server/db/Database.h"
 #include "server/seed/Seed.h"
 #include "server/store/SettingsStore.h"
@@ -55,6 +56,17 @@ int ServerRunner::Run(const ServerOptions& options)
         return 2;
     }
 
+    std::string consoleHost;
+    int consolePort = 0;
+    if (!options.ConsoleAddress(consoleHost, consolePort)) {
+        spdlog::error("--console-listen must be HOST:PORT, not {}", options.consoleListen);
+        return 2;
+    }
+    if (consoleHost == host && consolePort == port && port != 0) {
+        spdlog::error("the console must not share the players' address {}", options.listen);
+        return 2;
+    }
+
     const sigset_t signals = BlockSignals();
 
     const Seed seed = Seed::Load(options.SeedPath());
@@ -83,6 +95,22 @@ int ServerRunner::Run(const ServerOptions& options)
         database->Path());
     std::printf("listening on http://%s:%d\n", host.c_str(), bound);
     std::fflush(stdout);
+    ConsoleLauncher console;
+    bool consoleFailed = false;
+    if (std::string hash = ConsoleLauncher::PasswordHash(*database); hash.empty()) {
+        spdlog::info("console off: no console password set");
+    } else {
+        try {
+            const int consoleBound = console.Start(*database, std::move(hash), consoleHost, consolePort, options.FrontOptions());
+            spdlog::info("console listening on {}:{}", consoleHost, consoleBound);
+            std::printf("console on http://%s:%d\n", consoleHost.c_str(), consoleBound);
+            std::fflush(stdout);
+        } catch (const std::exception& error) {
+            spdlog::error("console: {}", error.what());
+            consoleFailed = true;
+            kill(getpid(), SIGTERM);
+        }
+    }
 
     int signal = 0;
     sigwait(&signals, &signal);
@@ -93,8 +121,9 @@ int ServerRunner::Run(const ServerOptions& options)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     serving.join();
+    console.Stop();
     spdlog::info("stopped");
-    return served ? 0 : 1;
+    return served && !consoleFailed ? 0 : 1;
 }
 
 } // namespace parkfuse::server

@@ -105,6 +105,13 @@ CREATE TABLE IF NOT EXISTS promotion_counts(
   count {int} NOT NULL,
   PRIMARY KEY(mp_id, type)){compact};
 
+CREATE TABLE IF NOT EXISTS console_audit(
+  id {id},
+  created_at {int} NOT NULL,
+  session TEXT NOT NULL,
+  action TEXT NOT NULL,
+  detail TEXT NOT NULL);
+
 CREATE TABLE IF NOT EXISTS seen_requests(
   sign TEXT PRIMARY KEY,
   ts {int} NOT NULL){compact};

@@ -56,6 +56,8 @@ const std::vector<Table>& Tables()
             {{"id", true}, {"position", false}, {"weigh", true}, {"url", false}, {"icon", false},
                 {"icon_type", false}, {"long_url", false}, {"sort", true}}},
         {"promotion_counts", "mp_id, type", {{"mp_id", true}, {"type", false}, {"count", true}}},
+        {"console_audit", "id",
+            {{"id", true}, {"created_at", true}, {"session", false}, {"action", false}, {"detail", false}}},
         {"seen_requests", "sign", {{"sign", false}, {"ts", true}}},
     };
     return tables;
@@ -186,7 +188,7 @@ int64_t StoreTransfer::Import(Database& database, std::istream& in)
     }
     if (connection->Kind() == Dialect::Postgres) {
         // Ids the database numbers continue after the imported ones.
-        for (const char* table : {"ledger", "withdrawals"}) {
+        for (const char* table : {"ledger", "withdrawals", "console_audit"}) {
             connection->Exec((std::string("SELECT setval(pg_get_serial_sequence('") + table + "', 'id'), "
                 "COALESCE(MAX(id), 0) + 1, false) FROM " + table).c_str());
         }

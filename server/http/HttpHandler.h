@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/http/HttpAnswer.h"
+#include "server/http/HttpCall.h"
 
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@ public:
     virtual HttpAnswer Answer(std::string_view target) = 0;
     // The body of a refusal by the front itself (malformed, oversized, not a GET).
     virtual std::string ErrorBody(int status) = 0;
+    // A handler that takes POSTs and cookies answers every request here instead.
+    virtual bool TakesForms() const { return false; }
+    virtual HttpAnswer Serve(const HttpCall& call) { return Answer(call.target); }
 };
 
 } // namespace parkfuse::server

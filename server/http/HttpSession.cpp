@@ -130,7 +130,8 @@ void HttpSession::OnRead(boost::beast::error_code error)
             + LoggedPath(target.substr(0, target.find('?')));
         if (static_cast<size_t>(std::distance(request.begin(), request.end())) > mContext.limits.maxFields) {
             Refuse(431, where + ": too many header fields");
-        } else if (request.method() != http::verb::get) {
+        } else if (request.method() != http::verb::get
+            && !(request.method() == http::verb::post && mContext.handler.TakesForms())) {
             Refuse(404, where);
         } else {
             Dispatch(request);
@@ -145,10 +146,19 @@ void HttpSession::Dispatch(const Request& request)
     // Keeps the io context running while the answer is made, even when nothing else is.
     auto work = std::make_shared<asio::executor_work_guard<asio::io_context::executor_type>>(
         mContext.io.get_executor());
-    mContext.workers.Post([self = shared_from_this(), target = std::string(request.target().data(), request.target().size()), keepAlive,
-                              work = std::move(work)] {
+    HttpCall call;
+    call.post = request.method() == http::verb::post;
+    call.target = std::string(request.target().data(), request.target().size());
+    if (mContext.handler.TakesForms()) {
+        const auto cookie = request[http::field::cookie];
+        call.cookie = std::string(cookie.data(), cookie.size());
+        call.body = request.body();
+    }
+    mContext.workers.Post([self = shared_from_this(), call = std::move(call), keepAlive, work = std::move(work)] {
+        const std::string& target = call.target;
         const auto start = std::chrono::steady_clock::now();
-        HttpAnswer answer = self->mContext.handler.Answer(target);
+        HttpHandler& handler = self->mContext.handler;
+        HttpAnswer answer = handler.TakesForms() ? handler.Serve(call) : handler.Answer(target);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         spdlog::info("{} code={} {:.3f}ms", LoggedPath(std::string_view(target).substr(0, target.find('?'))),
             answer.code, ms);
@@ -161,7 +171,10 @@ void HttpSession::Refuse(int status, const std::string& what)
 {
     spdlog::info("{} http={}", what, status);
     SetPhase(Phase::Busy);
-    Write({status, mContext.handler.ErrorBody(status), 0}, false);
+    HttpAnswer answer;
+    answer.status = status;
+    answer.body = mContext.handler.ErrorBody(status);
+    Write(std::move(answer), false);
 }
 
 void HttpSession::Write(HttpAnswer answer, bool keepAlive)
@@ -173,7 +186,10 @@ void HttpSession::Write(HttpAnswer answer, bool keepAlive)
     mResponse = {};
     mResponse.result(static_cast<unsigned>(answer.status));
     mResponse.version(11);
-    mResponse.set(http::field::content_type, "application/json");
+    mResponse.set(http::field::content_type, answer.contentType);
+    for (const auto& [name, value] : answer.headers) {
+        mResponse.insert(name, value);
+    }
     mResponse.keep_alive(keep);
     mResponse.body() = std::move(answer.body);
     mResponse.prepare_payload();

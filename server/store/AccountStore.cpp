@@ -61,13 +61,35 @@ Account AccountStore::Register(std::string_view appKey, std::string_view currenc
 
 std::optional<Account> AccountStore::Find(std::string_view userId)
 {
+    return FindWhere("a.user_id", userId);
+}
+
+std::optional<Account> AccountStore::FindByInviteCode(std::string_view code)
+{
+    return FindWhere("a.invite_code", code);
+}
+
+std::optional<Account> AccountStore::FindWhere(std::string_view column, std::string_view value)
+{
     auto connection = mDatabase.Acquire();
-    auto row = connection->Prepare(std::string(kSelect) + " WHERE a.user_id = ?");
-    row.Bind(1, userId);
+    auto row = connection->Prepare(std::string(kSelect) + " WHERE " + std::string(column) + " = ?");
+    row.Bind(1, value);
     if (!row.Step()) {
         return std::nullopt;
     }
     return ReadAccount(row);
+}
+
+std::vector<Account> AccountStore::Invitees(std::string_view code)
+{
+    auto connection = mDatabase.Acquire();
+    auto row = connection->Prepare(std::string(kSelect) + " WHERE a.from_invite_code = ? ORDER BY a.created_at, a.user_id");
+    row.Bind(1, code);
+    std::vector<Account> accounts;
+    while (row.Step()) {
+        accounts.push_back(ReadAccount(row));
+    }
+    return accounts;
 }
 
 std::vector<Account> AccountStore::List()

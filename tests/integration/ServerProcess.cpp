@@ -76,6 +76,9 @@ std::string ServerProcess::Binary()
 
 ServerProcess::~ServerProcess()
 {
+    if (mOut >= 0) {
+        close(mOut);
+    }
     if (mPid > 0) {
         kill(mPid, SIGKILL);
         waitpid(mPid, nullptr, 0);
@@ -85,18 +88,27 @@ ServerProcess::~ServerProcess()
 int ServerProcess::Start(const std::vector<std::string>& args, const std::filesystem::path& log,
     const std::vector<std::string>& env)
 {
+    if (mOut >= 0) {
+        close(mOut);
+        mOut = -1;
+    }
     int outFd = -1;
     mPid = Spawn(args, log.string(), env, outFd);
     if (mPid <= 0) {
         return 0;
     }
     const std::string line = ReadLine(outFd);
-    close(outFd);
+    mOut = outFd;
     const size_t colon = line.rfind(':');
     if (line.rfind("listening on http://", 0) != 0 || colon == std::string::npos) {
         return 0;
     }
     return std::atoi(line.c_str() + colon + 1);
+}
+
+std::string ServerProcess::NextLine()
+{
+    return mOut >= 0 ? ReadLine(mOut) : std::string();
 }
 
 int ServerProcess::Terminate(int timeoutMs)

@@ -25,6 +25,9 @@ public:
     // Sends SIGTERM and waits; the exit status, or -1 when it had to be killed.
     int Terminate(int timeoutMs = 10000);
 
+    // The next line the server printed after its ready line (e.g. the console's address);
+    // empty once its output has ended.
+    std::string NextLine();
     // Runs the binary to the end (an admin command); its standard output and exit code.
     static std::string Run(const std::vector<std::string>& args, int* exitCode = nullptr);
     static std::string Binary();
@@ -32,6 +35,7 @@ public:
 
 private:
     pid_t mPid = -1;
+    int mOut = -1;
 };
 
 } // namespace parkfuse::test

@@ -72,7 +72,8 @@ private:
             mDir = pattern;
             mOwned = true;
             if (!Script("start")) {
-                throw std::runtime_error("PostgreSQL did not start in " + mDir.string());
+                Script("stop");
+                throw std::runtime_error("PostgreSQL did not start");
             }
         }
         std::ifstream port(mDir / "port");

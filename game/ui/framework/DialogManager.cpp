@@ -1,6 +1,7 @@
 #include "game/ui/framework/DialogManager.h"
 
 #include "engine/app/Application.h"
+#include "engine/resources/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "game/data/DialogPath.h"
 #include "game/ui/framework/BackKey.h"
@@ -53,6 +54,15 @@ Dialog* DialogManager::PopDialog(DialogID id, const DialogArgs& args)
             return dialog;
     } else {
         const std::string path = DialogPath::GetPath(id);
+        if (path.empty()) {
+            spdlog::error("PopDialog: {} is no dialog id", static_cast<int>(id));
+            return nullptr;
+        }
+        // Asked quietly first, so that a dialog not made yet costs one line in the log.
+        if (!App().Resources().FindFile(path, {".json"}, false)) {
+            spdlog::error("Dialog {} cannot open: no view template at {}", EnumName(id), path);
+            return nullptr;
+        }
         const auto made = App().Templates().Instantiate(path, &Object());
         if (made.root == nullptr) {
             spdlog::error("Dialog {} cannot open: no view template at {}", EnumName(id), path);

@@ -13,6 +13,8 @@ namespace Vornhal {
 void RegisterFrameworkComponents(engine::ComponentRegistry& registry)
 {
     registry.Register<DialogManager>("DialogManager");
+    // A dialog that only opens and closes (notes, pictures, previews of a dialog's look).
+    Dialog::Register<Dialog>(registry, "Dialog");
     registry.Register<MessageManager>("MessageManager").Bind("messgeItem", &MessageManager::messgeItem);
     ResourceManager::Register(registry);
     LocalizedText::Register(registry);

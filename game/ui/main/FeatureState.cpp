@@ -1,24 +1,38 @@
 #include "game/ui/main/FeatureState.h"
 
+#include "game/services/AssistantServices.h"
+#include "game/services/MainService.h"
+#include "game/services/MissionService.h"
+
 namespace Vornhal {
 
-// The missions, wheel, work and assistant services are not part of the game yet: until they
-// are, no feature has anything waiting and the assistants stay locked.
 bool FeatureState::HasRedTag(RedTagID id)
 {
     switch (id) {
-    case RedTagID::Mission:
-    case RedTagID::Work:
-    case RedTagID::Lucky:
-    case RedTagID::Assistant:
-        return false;
+    case RedTagID::Mission: {
+        const MissionService* missions = MissionService::Instance();
+        return missions != nullptr && missions->HasMissionReward();
+    }
+    case RedTagID::Work: {
+        const MainService* main = MainService::Instance();
+        return main != nullptr && main->HasWorkReward();
+    }
+    case RedTagID::Lucky: {
+        const MainService* main = MainService::Instance();
+        return main != nullptr && main->HasFreeLuckyTimes();
+    }
+    case RedTagID::Assistant: {
+        const AssistantServices* assistants = AssistantServices::Instance();
+        return assistants != nullptr && !assistants->AssistantTag.empty();
+    }
     }
     return false;
 }
 
 bool FeatureState::IsAssistantUnlocked()
 {
-    return false;
+    const AssistantServices* assistants = AssistantServices::Instance();
+    return assistants != nullptr && assistants->IsAssistantUnlocked();
 }
 
 } // namespace Vornhal

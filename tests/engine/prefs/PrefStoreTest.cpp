@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
+#include <fstream>
 #include <functional>
 #include <sys/wait.h>
 #include <thread>
@@ -382,6 +384,18 @@ TEST(PrefStoreTest, BoundsTheLogUnderSustainedWriting)
 
 // The game thread never checkpoints; the store's own thread copies the log over within ~100 ms and starts
 // it again from its top, so that the log stays as small as one burst of writes.
+// Frames in the write-ahead log: mxFrame of the wal-index header (offset 16, native order) in the
+// shared-memory file. Read without a connection, so the test never races the checkpoint thread.
+std::uint32_t LogFrames(const std::filesystem::path& file)
+{
+    std::ifstream shm(file.string() + "-shm", std::ios::binary);
+    std::uint32_t frames = UINT32_MAX;
+    shm.seekg(16);
+    if (!shm.read(reinterpret_cast<char*>(&frames), sizeof frames))
+        return UINT32_MAX;
+    return frames;
+}
+
 TEST(PrefStoreTest, CheckpointsTheLogIntoTheFileWhileOpen)
 {
     TempFolder dir;
@@ -404,8 +418,8 @@ TEST(PrefStoreTest, CheckpointsTheLogIntoTheFileWhileOpen)
             walAfterFirstBurst = std::filesystem::file_size(wal);
             EXPECT_TRUE(waitFor([&] { return std::filesystem::file_size(file) > sizeBefore + 50000; }));
         }
-        // Let a round run: copy, then restart.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        // Wait for a round to copy the burst and restart the log; a fixed pause flaked on a busy machine.
+        EXPECT_TRUE(waitFor([&] { return LogFrames(file) <= 2; }));
     }
     EXPECT_LE(std::filesystem::file_size(wal), walAfterFirstBurst + walAfterFirstBurst / 2);
     EXPECT_GE(std::filesystem::file_size(file), sizeBefore + 200000);

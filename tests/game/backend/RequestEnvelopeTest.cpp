@@ -68,6 +68,17 @@ TEST(RequestEnvelopeTest, ValuesAndTimeStamps)
     EXPECT_EQ(RequestEnvelope::Timestamp(at(11.6)), 12);
 }
 
+TEST(RequestEnvelopeTest, RedactedStarsContactDetailsAndTheSignature)
+{
+    EXPECT_EQ(RequestEnvelope::Redacted("timestamp=1&productId=3&phone=%2B4912345&email=a%40b.c&sign=abc"),
+              "timestamp=1&productId=3&phone=***&email=***&sign=***");
+    EXPECT_EQ(RequestEnvelope::Redacted("http://h:1/api/extApi/withdraw?phone=1&x=2"),
+              "http://h:1/api/extApi/withdraw?phone=***&x=2");
+    EXPECT_EQ(RequestEnvelope::Redacted("http://h:1/api/extApi/time"), "http://h:1/api/extApi/time");
+    EXPECT_EQ(RequestEnvelope::Redacted("{\"phone\":\"1\"}"), "{\"phone\":\"1\"}") << "only the query form";
+    EXPECT_EQ(RequestEnvelope::Redacted("phonebook=1&emails=2"), "phonebook=1&emails=2");
+}
+
 TEST(AppVersionTest, ComparesDottedPartsAsNumbers)
 {
     struct Case {

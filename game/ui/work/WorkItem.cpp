@@ -1,0 +1,113 @@
+#include "game/ui/work/WorkItem.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Label.h"
+#include "game/data/LanguageData.h"
+#include "game/data/WorkProperty.h"
+#include "game/foundation/MathEx.h"
+#include "game/foundation/NoticeEvent.h"
+#include "game/foundation/NotificationCenter.h"
+#include "game/services/MainService.h"
+#include "game/ui/framework/ResourceManager.h"
+
+#include <cstdint>
+
+namespace Vornhal {
+
+void WorkItem::Register(engine::ComponentRegistry& registry)
+{
+    registry.Register<WorkItem>("WorkItem");
+}
+
+void WorkItem::OnCreated()
+{
+    desc = Require<engine::Label>("desc");
+    textDuration = Require<engine::Label>("textDuration");
+    reward = Require<engine::Label>("Reward/reward");
+    rewardIcon = Require<engine::Image>("Reward/rewardIcon");
+    icon = Require<engine::Image>("icon");
+    buttonWork = Require<engine::Button>("buttonWork");
+    state = Require<engine::Label>("buttonWork/state");
+    if (buttonWork != nullptr)
+        buttonWork->AddClickListener([this] { OnClickState(); });
+    if (auto* row = GetComponent<engine::Button>())
+        row->AddClickListener([this] { OnClickItem(); });
+}
+
+void WorkItem::SetProperty(const WorkProperty& property)
+{
+    _property = &property;
+    if (desc != nullptr)
+        desc->SetText(LanguageData::Instance().GetText(property.name));
+    if (textDuration != nullptr)
+        textDuration->SetText(std::to_string(property.duration) + " minutes");
+    if (rewardIcon != nullptr)
+        rewardIcon->SetSprite(ResourceManager::GetMoneyIcon(static_cast<MoneyType>(property.awardsType)));
+    if (icon != nullptr)
+        icon->SetSprite(ResourceManager::GetWorkIcon(property.Index()));
+    UpdateReward();
+}
+
+void WorkItem::UpdateReward()
+{
+    const MainService* work = MainService::Instance();
+    if (_property == nullptr || reward == nullptr)
+        return;
+    reward->SetText("+" + MathEx::FormatLong(_property->GetAward(work != nullptr ? work->WorkScale() : 1), 3));
+}
+
+bool WorkItem::IsOwnShift() const
+{
+    const MainService* work = MainService::Instance();
+    return work != nullptr && _property != nullptr && work->IsWorking() && work->CurrentWork().id == _property->id;
+}
+
+void WorkItem::UpdateState()
+{
+    const MainService* work = MainService::Instance();
+    if (work == nullptr || _property == nullptr)
+        return;
+    if (!work->IsWorking()) {
+        if (buttonWork != nullptr)
+            buttonWork->SetInteractable(true);
+        if (state != nullptr)
+            state->SetText("Work");
+        return;
+    }
+    if (IsOwnShift()) {
+        const double elapsed = work->WorkElapsedSeconds().value_or(0);
+        if (state != nullptr)
+            state->SetText(elapsed < _property->duration * 60.0 ? "Working" : "Receive");
+        return;
+    }
+    if (buttonWork != nullptr)
+        buttonWork->SetInteractable(false);
+    if (state != nullptr)
+        state->SetText("Work");
+}
+
+void WorkItem::OnClickState()
+{
+    MainService* work = MainService::Instance();
+    if (work == nullptr || _property == nullptr)
+        return;
+    if (!work->IsWorking()) {
+        work->DoWork(_property->id);
+        return;
+    }
+    const auto elapsed = work->WorkElapsedSeconds();
+    if (IsOwnShift() && elapsed && *elapsed >= _property->duration * 60.0)
+        work->RewardWork();
+}
+
+void WorkItem::OnClickItem()
+{
+    if (_property == nullptr)
+        return;
+    if (NotificationCenter* notices = NotificationCenter::Instance())
+        notices->Emit(NoticeEvent::SelectWorkItem, {std::int32_t{_property->Index()}});
+}
+
+} // namespace Vornhal

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace parkfuse::server {
+
+// Text made safe for HTML, and the console's formats of times and amounts.
+class Html {
+public:
+    // Escapes & < > " ' for text and attribute values alike.
+    static std::string Escape(std::string_view text);
+    // "2026-12-23 20:31 UTC".
+    static std::string Time(int64_t unixSeconds);
+    // "12-23".
+    static std::string Day(int64_t unixSeconds);
+    // Thousandths as decimal units: "12.5".
+    static std::string Amount(int64_t thousandths);
+};
+
+} // namespace parkfuse::server

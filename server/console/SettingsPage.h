@@ -1,0 +1,23 @@
+#pragma once
+
+#include "server/console/ConsolePage.h"
+
+namespace parkfuse::server {
+
+class Database;
+
+// The service settings: forced version, update link, switches, invite amounts and texts.
+class SettingsPage : public ConsolePage {
+public:
+    explicit SettingsPage(Database& database) : mDatabase(database) {}
+
+    std::string_view Path() const override { return "/settings"; }
+    std::string_view Title() const override { return "Settings"; }
+    std::string Render(const ConsoleRequest& request) override;
+    ConsoleOutcome Act(const ConsoleRequest& request) override;
+
+private:
+    Database& mDatabase;
+};
+
+} // namespace parkfuse::server

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace parkfuse::server {
+
+// One request as a handler that takes forms sees it.
+struct HttpCall {
+    bool post = false;
+    std::string target; // path, "?", query
+    std::string cookie; // the Cookie field, as sent
+    std::string body;   // the form of a POST
+};
+
+} // namespace parkfuse::server
