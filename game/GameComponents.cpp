@@ -7,6 +7,7 @@
 #include "game/foundation/FoundationComponents.h"
 #include "game/ui/assistant/AssistantComponents.h"
 #include "game/ui/cash/CashComponents.h"
+#include "game/ui/dialogs/DialogsComponents.h"
 #include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/MainComponents.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
     RegisterFrameworkComponents(registry);
     RegisterBoardComponents(registry);
     RegisterMainComponents(registry);
+    RegisterDialogsComponents(registry);
     RegisterMissionComponents(registry);
     RegisterWorkComponents(registry);
     RegisterAssistantComponents(registry);

@@ -8,6 +8,7 @@
 #include "game/ads/AdsComponents.h"
 #include "game/backend/BackendLinks.h"
 #include "game/backend/Pelmora.h"
+#include "game/board/BoardDriverCommands.h"
 #include "game/board/EconomyState.h"
 #include "game/data/GameDataLoaders.h"
 #include "game/foundation/GameRandom.h"
@@ -18,6 +19,7 @@
 #include "game/persistence/EncryptHelper.h"
 #include "game/services/ProgressionState.h"
 #include "game/ui/cash/CashComponents.h"
+#include "game/ui/dialogs/DialogsComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/UiDriverState.h"
 
@@ -55,6 +57,7 @@ nlohmann::json GameState(engine::Application& app)
         }
     AddUiState(state);
     AddCashState(state);
+    AddDialogsState(state);
     return state;
 }
 
@@ -70,6 +73,7 @@ void StartGame(engine::Application& app)
     GameDataLoaders::Install();
     BackendLinks::Install(app);
     app.Driver().SetStateProvider([&app] { return GameState(app); });
+    RegisterBoardDriverCommands(app);
     RegisterAdsDriverCommand(app);
 }
 

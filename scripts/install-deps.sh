@@ -10,6 +10,7 @@ packages=(
   libboost-dev libsqlite3-dev sqlite3 libpq-dev postgresql libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   sox wrk
+  clang libclang-rt-14-dev
   chromium chromium-driver
   desktop-file-utils appstream
 )

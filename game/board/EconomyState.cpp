@@ -1,5 +1,7 @@
 #include "game/board/EconomyState.h"
 
+#include "game/board/GuideController.h"
+#include "game/board/PlayController.h"
 #include "game/board/PlayService.h"
 #include "game/services/ItemService.h"
 #include "game/services/PlayerService.h"
@@ -30,6 +32,15 @@ nlohmann::json EconomyState()
     }
     state["board"] = std::move(board);
     state["speedupRest"] = speedupRest;
+
+    // The board's view: the places whose cars drive round the track, the tutorial's step (0: none).
+    nlohmann::json running = nlohmann::json::array();
+    if (const PlayController* view = PlayController::Instance())
+        for (const auto& [place, car] : view->RunningCars())
+            running.push_back(place);
+    state["runningCars"] = std::move(running);
+    const GuideController* guide = GuideController::Instance();
+    state["guideStep"] = guide != nullptr ? static_cast<int>(guide->CurrentStep()) : 0;
     return state;
 }
 

@@ -12,6 +12,9 @@
 
 #include <charconv>
 #include <cmath>
+#include <mutex>
+#include <set>
+#include <string>
 #include <system_error>
 #include <type_traits>
 
@@ -20,6 +23,19 @@ namespace Vornhal {
 namespace {
 
 engine::PrefStore* gStore = nullptr;
+
+// A damaged value is read by every service that needs it, often several times a start: its
+// warning is given the first time only, until the value changes.
+bool FirstReportOf(std::string_view key, std::string_view stored)
+{
+    static std::mutex lock;
+    static std::set<std::string, std::less<>> reported;
+    std::string entry(key);
+    entry.push_back('\0');
+    entry.append(stored);
+    const std::lock_guard<std::mutex> hold(lock);
+    return reported.insert(std::move(entry)).second;
+}
 
 template <class T>
 T ReadNumber(std::string_view key, T defaultValue, const std::string& defaultText)
@@ -37,7 +53,8 @@ T ReadNumber(std::string_view key, T defaultValue, const std::string& defaultTex
         return value;
     // A number the type cannot hold ("nan", "inf", too many digits) is damage like a broken cipher.
     if (end == last && (ec == std::errc::result_out_of_range || !finite)) {
-        spdlog::warn("Stored value of \"{}\" is not a number this value can hold; the default is used", key);
+        if (FirstReportOf(key, text))
+            spdlog::warn("Stored value of \"{}\" is not a number this value can hold; the default is used", key);
         return defaultValue;
     }
     return T{};   // text that is no number at all
@@ -64,7 +81,8 @@ bool ParseInto(std::string_view key, const std::string& text, Out& out)
         } catch (const nlohmann::json::exception&) {
         }
     }
-    spdlog::warn("Stored value of \"{}\" is not the expected JSON; the default is used", key);
+    if (FirstReportOf(key, text))
+        spdlog::warn("Stored value of \"{}\" is not the expected JSON; the default is used", key);
     return false;
 }
 
@@ -109,7 +127,8 @@ std::string LocalCache::GetString(std::string_view key, std::string_view default
         return std::string(defaultValue);
     auto plain = EncryptHelper::Decrypt(*stored);
     if (!plain) {
-        spdlog::warn("Stored value of \"{}\" cannot be decrypted; the default is used and the value kept", key);
+        if (FirstReportOf(key, *stored))
+            spdlog::warn("Stored value of \"{}\" cannot be decrypted; the default is used and the value kept", key);
         return std::string(defaultValue);
     }
     return std::move(*plain);

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,8 +22,8 @@ std::vector<std::string> Args(const testing_support::TempFolder& data, const std
             "--clock", clock};
 }
 
-// Driver lines: through the loading screen to Main, then `script`.
-std::string ToMain(const std::string& script) { return "{\"cmd\":\"frames\",\"n\":130}\n" + script; }
+// Driver lines: through the loading screen to Main and the board's start, then `script`.
+std::string ToMain(const std::string& script) { return "{\"cmd\":\"frames\",\"n\":170}\n" + script; }
 
 const std::string kState = "{\"cmd\":\"state\"}\n";
 const std::string kBuy = "{\"cmd\":\"tap\",\"node\":\"**/buttonBuy\"}\n";
@@ -54,7 +55,8 @@ json Occupant(int index, int id, bool effective = false)
 TEST(BoardPlayTest, CarsAreBoughtMergedAndSentOntoTheTrackThroughTheDriver)
 {
     testing_support::TempFolder data;
-    const auto replies = Play(data, kState + kBuy + kBuy + kBuy + Drag("Place0", "Place1") + Drag("Place2", "Track") +
+    // The tutorial's order: two cars, their merge, the merged car onto the track; then buying is free.
+    const auto replies = Play(data, kState + kBuy + kBuy + Drag("Place0", "Place1") + Drag("Place1", "Track") + kBuy +
                                         kState + "{\"cmd\":\"wait\",\"seconds\":3}\n" + kState);
     ASSERT_EQ(replies.size(), 11u);
     const json& fresh = replies[1];
@@ -65,28 +67,28 @@ TEST(BoardPlayTest, CarsAreBoughtMergedAndSentOntoTheTrackThroughTheDriver)
     EXPECT_EQ(fresh.at("guidePassed"), false);
 
     const json& played = replies[7];
-    EXPECT_EQ(played.at("board"), json::array({Occupant(1, 2), Occupant(2, 1, true)}));
+    EXPECT_EQ(played.at("board"), json::array({Occupant(0, 1), Occupant(1, 2, true)}));
     EXPECT_EQ(played.at("level"), 2);
     EXPECT_EQ(played.at("diamonds"), 500.0) << "level 2's upgradeReward";
     EXPECT_EQ(played.at("guidePassed"), true);
     EXPECT_NEAR(played.at("coins").get<double>(), 2000 - 100 * (1 + 1.07 + 1.07 * 1.07), 60) << "less a second of earnings";
 
-    // Level 2 earns 19 a second, a level-1 car on the track 15.
+    // Level 1 earns 10 a second, a level-2 car on the track 28.5.
     const double earned = replies[9].at("coins").get<double>() - played.at("coins").get<double>();
-    EXPECT_NEAR(earned, 3 * 34.0, 34.5);
-    EXPECT_EQ(std::fmod(earned, 34.0), 0.0);
+    EXPECT_NEAR(earned, 3 * 38.5, 39);
+    EXPECT_NEAR(std::fmod(earned + 1e-6, 38.5), 0.0, 1e-5);
 }
 
-TEST(BoardPlayTest, ThreeCarsLeftTenHoursEarnTheCappedOfflineAmount)
+TEST(BoardPlayTest, TwoCarsLeftTenHoursEarnTheCappedOfflineAmount)
 {
     testing_support::TempFolder data;
-    Play(data, kBuy + kBuy + kBuy + "{\"cmd\":\"wait\",\"seconds\":6}\n");
+    Play(data, kBuy + kBuy + "{\"cmd\":\"wait\",\"seconds\":6}\n");
     const auto replies = Play(data, kState, "2026-12-24T20:00:00");
     ASSERT_EQ(replies.size(), 3u);
     const json& state = replies[1];
-    EXPECT_EQ(state.at("board").size(), 3u);
-    // Three level-1 cars earn 30 a second: 0.3 of four hours of that.
-    EXPECT_EQ(state.at("offlineEarn"), static_cast<std::int64_t>(static_cast<double>(0.3f) * (30.0 * 14400)));
+    EXPECT_EQ(state.at("board").size(), 2u);
+    // Two level-1 cars earn 20 a second: 0.3 of four hours of that.
+    EXPECT_EQ(state.at("offlineEarn"), static_cast<std::int64_t>(static_cast<double>(0.3f) * (20.0 * 14400)));
 }
 
 TEST(BoardPlayTest, AGameKilledRightAfterAMergeRestartsWithTheMergedBoard)
@@ -111,4 +113,51 @@ TEST(BoardPlayTest, AGameKilledRightAfterAMergeRestartsWithTheMergedBoard)
     const double earned = state.at("coins").get<double>() - before.at("coins").get<double>();
     EXPECT_LE(earned, 3 * 19.0);
     EXPECT_NEAR(std::fmod(earned + 1e-6, 19.0), 0.0, 1e-5);
+}
+
+TEST(BoardPlayTest, AFreshInstallIsWalkedThroughTheTutorialStepByStep)
+{
+    testing_support::TempFolder data;
+    const auto shot = [&](const std::string& name) {
+        return "{\"cmd\":\"screenshot\",\"path\":\"" + (data.Path() / (name + ".png")).string() + "\"}\n";
+    };
+    const auto replies = Play(data, kState + shot("step1") + kBuy + kState + kBuy + "{\"cmd\":\"frames\",\"n\":3}\n" + kState +
+                                        shot("step2") + Drag("Place0", "recycleArea") + Drag("Place0", "Place1") +
+                                        "{\"cmd\":\"frames\",\"n\":3}\n" + kState + shot("step3") + Drag("Place1", "Track") +
+                                        "{\"cmd\":\"frames\",\"n\":3}\n" + kState);
+    ASSERT_EQ(replies.size(), 18u);
+    const std::vector<std::pair<std::size_t, int>> steps = {{1, 1}, {4, 1}, {7, 2}, {12, 3}, {16, 0}};
+    for (const auto& [reply, step] : steps)
+        EXPECT_EQ(replies[reply].at("guideStep"), step) << reply;
+    EXPECT_EQ(replies[7].at("board").size(), 2u);
+    EXPECT_EQ(replies[12].at("board"), json::array({Occupant(1, 2)})) << "the recycle area refused the car during the merge step";
+    const json& done = replies[16];
+    EXPECT_EQ(done.at("guidePassed"), true);
+    EXPECT_EQ(done.at("board"), json::array({Occupant(1, 2, true)}));
+    EXPECT_EQ(done.at("runningCars"), json::array({1}));
+    for (const char* name : {"step1", "step2", "step3"})
+        EXPECT_GT(std::filesystem::file_size(data.Path() / (std::string(name) + ".png")), 10000u) << name;
+}
+
+TEST(BoardPlayTest, DropsSellSwapAndReturnCarsAfterTheTutorial)
+{
+    testing_support::TempFolder data;
+    // The level-up's reward dialog closed by its button once that shows.
+    const std::string tutorial = kBuy + kBuy + Drag("Place0", "Place1") + Drag("Place1", "Track") +
+                                 "{\"cmd\":\"until\",\"node\":\"**/RewardDialog\",\"visible\":true,\"timeout\":3}\n"
+                                 "{\"cmd\":\"wait\",\"seconds\":2.1}\n"
+                                 "{\"cmd\":\"tap\",\"node\":\"**/RewardDialog/Frame/buttonClose\"}\n";
+    const auto replies = Play(data, tutorial + kBuy + kBuy + kBuy + kState + Drag("Place0", "Place1") + kState +
+                                        Drag("Place2", "recycleArea") + kState +
+                                        "{\"cmd\":\"tap\",\"node\":\"**/cancelButton\"}\n" + Drag("Place0", "Place1") + kState);
+    ASSERT_EQ(replies.size(), 20u);
+    EXPECT_EQ(replies[11].at("board"), json::array({Occupant(0, 1), Occupant(1, 2, true), Occupant(2, 1), Occupant(3, 1)}));
+    EXPECT_EQ(replies[13].at("board"), replies[11].at("board")) << "a car dropped on a car on the track goes back";
+    EXPECT_EQ(replies[15].at("board"), json::array({Occupant(0, 1), Occupant(1, 2, true), Occupant(3, 1)}));
+    // Sold for level 1's recyclePrice, give or take a payout of the board.
+    const double gained = replies[15].at("coins").get<double>() - replies[13].at("coins").get<double>();
+    EXPECT_GE(gained, 50.0);
+    EXPECT_LT(gained, 50.0 + 48.5 + 1);
+    EXPECT_EQ(replies[18].at("board"), json::array({Occupant(0, 2), Occupant(1, 1), Occupant(3, 1)})) << "swapped";
+    EXPECT_EQ(replies[18].at("runningCars"), json::array());
 }

@@ -47,6 +47,8 @@ TEST(MissionDialogTest, SevenDaysOfSignInFillTheStripAndTheEighthStartsOver)
         SCOPED_TRACE(kDays[day]);
         PlayedGame game(data, std::string(kDays[day]) + "T10:00:00");
         game.ToMain();
+        if (day == 0)
+            game.PassTutorial();
         game.Tap("**/ToggleMission");
         game.Frames(2);
         EXPECT_EQ(game.Text("**/buttonSign/textSign"), "Sign");

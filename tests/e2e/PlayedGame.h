@@ -73,18 +73,34 @@ public:
         return names;
     }
 
-    // The loading sequence, then the main scene.
-    void ToMain() { Frames(120); }
+    // The loading sequence, then the main scene and its board (which starts half a second later).
+    void ToMain() { Frames(170); }
+    // The first player's tutorial: two cars bought and merged, the level-2 car onto the track and
+    // off again. Until it is done only the board is open.
+    void PassTutorial()
+    {
+        Tap("**/buttonBuy");
+        Tap("**/buttonBuy");
+        Drag(0, 1);
+        Do({{"cmd", "drag"}, {"from", "**/Place1"}, {"to", "**/Track"}, {"frames", 6}});
+        Frames(2);
+        Tap("**/cancelButton");
+    }
     // Four cars and three merges: car level 3, which unlocks the first assistant and completes
-    // the first achievement.
+    // the first achievement. The first two cars and merge are the tutorial's.
     void ReachLevelThree()
     {
-        for (int i = 0; i < 4; ++i)
-            Tap("**/buttonBuy");
-        for (const auto& [from, to] : std::vector<std::pair<int, int>>{{0, 1}, {2, 3}, {1, 3}})
-            Do({{"cmd", "drag"}, {"from", "**/Place" + std::to_string(from)}, {"to", "**/Place" + std::to_string(to)},
-                {"frames", 6}});
+        PassTutorial();
+        Tap("**/buttonBuy");
+        Tap("**/buttonBuy");
+        Drag(0, 2);
+        Drag(2, 1);
         DismissReward();
+    }
+    void Drag(int from, int to)
+    {
+        Do({{"cmd", "drag"}, {"from", "**/Place" + std::to_string(from)}, {"to", "**/Place" + std::to_string(to)},
+            {"frames", 6}});
     }
     // The next video is watched to its end; starts nothing.
     void NextVideoRewards() { Do({{"cmd", "ads"}, {"next", "reward"}}); }

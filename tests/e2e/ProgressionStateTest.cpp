@@ -36,7 +36,7 @@ std::vector<json> StatesOfRun(const testing_support::TempFolder& data, const std
 }
 
 const json kState = {{"cmd", "state"}};
-const json kToMain = {{"cmd", "frames"}, {"n", 130}};
+const json kToMain = {{"cmd", "frames"}, {"n", 170}};
 const json kBuy = {{"cmd", "tap"}, {"node", "**/buttonBuy"}};
 
 json Drag(int from, int to)
@@ -78,14 +78,22 @@ TEST(ProgressionStateTest, AFreshInstallShowsTheWheelWorkMissionsAndAssistantsOn
 TEST(ProgressionStateTest, MergesToLevelThreeUnlockLilyAndTheNextDayStartsTheCountsAgain)
 {
     testing_support::TempFolder data;
-    // Four level-1 cars, two merges to level 2, one to level 3: Lily's level.
+    // Four level-1 cars, two merges to level 2, one to level 3: Lily's level. The tutorial first
+    // has the first level-2 car driven onto the track; it comes off again.
+    const json toTrack = {{"cmd", "drag"}, {"from", "**/Place1"}, {"to", "**/Track"}, {"frames", 6}};
+    const json offTrack = {{"cmd", "tap"}, {"node", "**/cancelButton"}};
+    // The first level-up's reward dialog closed by its button once that shows.
+    const json kCloseReward[] = {{{"cmd", "until"}, {"node", "**/RewardDialog"}, {"visible", true}, {"timeout", 3}},
+                                 {{"cmd", "wait"}, {"seconds", 2.1}},
+                                 {{"cmd", "tap"}, {"node", "**/RewardDialog/Frame/buttonClose"}}};
     const auto day1 = StatesOfRun(data, "2026-12-24T10:00:00",
-        {kToMain, kBuy, kBuy, kBuy, kBuy, Drag(0, 1), Drag(2, 3), Drag(1, 3), kState});
+        {kToMain, kBuy, kBuy, Drag(0, 1), toTrack, offTrack, kCloseReward[0], kCloseReward[1], kCloseReward[2], kBuy, kBuy,
+         Drag(0, 2), Drag(2, 1), kState});
     ASSERT_EQ(day1.size(), 1u);
     const json& played = day1[0];
     ASSERT_EQ(played.at("level"), 3) << played.dump();
     EXPECT_EQ(played.at("todayRecord"), json::parse(R"({"2":2,"3":3,"7":4})")) << "level-ups, merges, purchases";
-    EXPECT_EQ(played.at("todayMaxFill"), 4);
+    EXPECT_EQ(played.at("todayMaxFill"), 3);
     EXPECT_EQ(played.at("assistantTag"), json::array({1}));
     ASSERT_TRUE(played.at("skillRecord").contains("5001")) << played.at("skillRecord").dump();
     const json unlockedAt = played.at("skillRecord").at("5001");

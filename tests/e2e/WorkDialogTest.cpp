@@ -25,6 +25,7 @@ TEST(WorkDialogTest, AFiveMinuteShiftRunsOnTheClockAndIsCollectedAtItsEnd)
     {
         PlayedGame game(data, "2026-12-24T10:00:00");
         game.ToMain();
+        game.PassTutorial();
         game.Tap("**/ToggleWork");
         game.Frames(2);
         EXPECT_FALSE(game.Visible("**/Banner/working"));
@@ -33,7 +34,7 @@ TEST(WorkDialogTest, AFiveMinuteShiftRunsOnTheClockAndIsCollectedAtItsEnd)
             EXPECT_TRUE(game.Interactable(Row(i, "buttonWork"))) << i;
         }
         EXPECT_EQ(game.Text(Row(0, "textDuration")), "5 minutes");
-        EXPECT_EQ(game.Text(Row(0, "Reward/reward")), "+7.0K");
+        EXPECT_EQ(game.Text(Row(0, "Reward/reward")), "+14.0K") << "level 2's reward, after the tutorial's merge";
 
         game.Tap(Row(0, "buttonWork"));
         game.Frames(2);
@@ -71,7 +72,7 @@ TEST(WorkDialogTest, AFiveMinuteShiftRunsOnTheClockAndIsCollectedAtItsEnd)
     game.DismissReward();
     const json state = game.State();
     EXPECT_EQ(state.at("work").at("id"), -1);
-    EXPECT_EQ(state.at("coins").get<double>(), coins + 7000);
+    EXPECT_EQ(state.at("coins").get<double>(), coins + 14000);
     EXPECT_FALSE(game.Visible("**/Banner/working"));
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(game.Text(Row(i, "buttonWork/state")), "Work") << i;

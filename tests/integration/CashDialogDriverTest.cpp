@@ -82,6 +82,12 @@ TEST_F(CashDialogTest, ThroughTheDriverBothTabsAndTheFormWork)
         DriverSession other(mDir / "b", mPort);
         other.ToMain();
         other.Wait(1);
+        // The first player's tutorial opens the screen: two cars, their merge, the car onto the track.
+        other.Tap("buttonBuy");
+        other.Tap("buttonBuy");
+        other.Ask({{"cmd", "drag"}, {"from", "**/Place0"}, {"to", "**/Place1"}, {"frames", 6}});
+        other.Ask({{"cmd", "drag"}, {"from", "**/Place1"}, {"to", "**/Track"}, {"frames", 6}});
+        other.Wait(0.2);
         other.Tap("buttonInvite");
         other.Wait(1);
         otherCode = other.Text("inviteCode");
@@ -95,6 +101,7 @@ TEST_F(CashDialogTest, ThroughTheDriverBothTabsAndTheFormWork)
     game.Tap("buttonBuy");
     game.Tap("buttonBuy");
     game.Ask({{"cmd", "drag"}, {"from", "**/Place0"}, {"to", "**/Place1"}, {"frames", 6}});
+    game.Ask({{"cmd", "drag"}, {"from", "**/Place1"}, {"to", "**/Track"}, {"frames", 6}}); // the tutorial's end
     game.WaitFor("/backend/currencyAmount"_json_pointer, 500.0);
     game.Ask({{"cmd", "key"}, {"key", "Escape"}}); // the level-up's reward dialog, where there is one
     game.WaitFor("/dialogs"_json_pointer, json::array());

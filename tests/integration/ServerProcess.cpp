@@ -132,6 +132,15 @@ int ServerProcess::Terminate(int timeoutMs)
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+void ServerProcess::Kill()
+{
+    if (mPid > 0) {
+        kill(mPid, SIGKILL);
+        waitpid(mPid, nullptr, 0);
+        mPid = -1;
+    }
+}
+
 std::string ServerProcess::Run(const std::vector<std::string>& args, int* exitCode)
 {
     int outFd = -1;

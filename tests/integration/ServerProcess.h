@@ -24,6 +24,8 @@ public:
         const std::vector<std::string>& env = {});
     // Sends SIGTERM and waits; the exit status, or -1 when it had to be killed.
     int Terminate(int timeoutMs = 10000);
+    // Sends SIGKILL (nothing gets a chance to finish) and waits for the end.
+    void Kill();
 
     // The next line the server printed after its ready line (e.g. the console's address);
     // empty once its output has ended.

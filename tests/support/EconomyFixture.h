@@ -14,6 +14,7 @@
 #include "support/TempFolder.h"
 
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,9 @@ protected:
         Vornhal::TimeHelper::SetWallClock(nullptr);
     }
 
+    // Read after the test's own assets (the shipped templates and sprites, for views).
+    std::vector<std::filesystem::path> extraAssetRoots;
+
     void Write(const std::string& relative, const std::string& text) { assets.Write(relative, text); }
 
     // A start of the game on the same store and clock: the previous run's application goes
@@ -74,6 +78,7 @@ protected:
         engine::ApplicationParts parts;
         parts.prefs = engine::PrefStore::Open(data.Path() / "prefs.sqlite3", error);
         parts.assetRoots = {assets.Root()};
+        parts.assetRoots.insert(parts.assetRoots.end(), extraAssetRoots.begin(), extraAssetRoots.end());
         parts.seed = 7;
         app = std::make_unique<game_testing::GameApp>(std::move(parts));
         Vornhal::GameRandom::Seed(7);

@@ -19,7 +19,7 @@ TEST_F(EconomyStateTest, BeforeTheServicesLoadItReadsFreshAndMakesNothing)
     Start();
     const json state = EconomyState();
     EXPECT_EQ(state, json::parse(R"({"coins":0.0,"diamonds":0.0,"level":1,"offlineEarn":0,"guidePassed":false,
-                                     "board":[],"speedupRest":0.0})"));
+                                     "board":[],"speedupRest":0.0,"runningCars":[],"guideStep":0})"));
     EXPECT_TRUE(PlayService::IsDisposed());
     EXPECT_TRUE(ItemService::IsDisposed());
     EXPECT_TRUE(PlayerService::IsDisposed());

@@ -6,8 +6,13 @@
 #include "game/persistence/LocalCache.h"
 
 #include <gtest/gtest.h>
+#include <spdlog/sinks/ostream_sink.h>
+#include <spdlog/spdlog.h>
 
 #include <clocale>
+#include <memory>
+#include <sstream>
+#include <string>
 
 using namespace Vornhal;
 
@@ -160,6 +165,41 @@ TEST_F(LocalCacheTest, DamagedValuesReadAsTheDefaultAndStayUntouched)
     LocalCache::SetString(LocalCache::Intimacy, R"({"x": 1})");
     EXPECT_TRUE((LocalCache::GetDictionary<int, int>(LocalCache::Intimacy).empty()));
     EXPECT_EQ(LocalCache::GetString(LocalCache::Intimacy, ""), R"({"x": 1})");
+}
+
+TEST_F(LocalCacheTest, ADamagedValueIsReportedOnceHoweverOftenItIsRead)
+{
+    std::ostringstream log;
+    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(log);
+    sink->set_pattern("%v");
+    spdlog::default_logger()->sinks().push_back(sink);
+    const auto lines = [&log](std::string_view text) {
+        std::istringstream in(log.str());
+        int n = 0;
+        for (std::string line; std::getline(in, line);)
+            n += line.find(text) != std::string::npos ? 1 : 0;
+        return n;
+    };
+
+    // The wallet, the backend client and the views all read the diamonds at a start.
+    SetRaw(LocalCache::Diamonds, "%%%not base64%%%");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(LocalCache::GetDouble(LocalCache::Diamonds, 7), 7);
+    LocalCache::SetString(LocalCache::TodayRecord, "{\"3\":");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE((LocalCache::GetDictionary<int, int>(LocalCache::TodayRecord).empty()));
+    LocalCache::SetString(LocalCache::Level, "1e999");
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(LocalCache::GetDouble(LocalCache::Level, 2), 2);
+    EXPECT_EQ(lines("\"Diamonds\" cannot be decrypted"), 1) << log.str();
+    EXPECT_EQ(lines("\"TodayRecord\" is not the expected JSON"), 1) << log.str();
+    EXPECT_EQ(lines("\"Level\" is not a number"), 1) << log.str();
+
+    // Damaged anew, in another way: a new report.
+    SetRaw(LocalCache::Diamonds, "AAAA");
+    EXPECT_EQ(LocalCache::GetDouble(LocalCache::Diamonds, 7), 7);
+    spdlog::default_logger()->sinks().pop_back();
+    EXPECT_EQ(lines("\"Diamonds\" cannot be decrypted"), 2) << log.str();
 }
 
 TEST_F(LocalCacheTest, CollectionsRoundTrip)

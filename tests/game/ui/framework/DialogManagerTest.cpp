@@ -111,13 +111,13 @@ TEST_F(DialogManagerTest, UnknownIdsAndBrokenTemplatesAreRefusedWithoutHarm)
 {
     Pop(DialogID::Shop);
     Manager().HideDialog(DialogID::Cash); // never popped: nothing happens
-    EXPECT_EQ(Manager().PopDialog(DialogID::Offline), nullptr);  // no template
+    EXPECT_EQ(Manager().PopDialog(DialogID::Loading), nullptr);  // no template
     EXPECT_EQ(Manager().PopDialog(DialogID::Upgrade), nullptr);  // no Dialog component
     EXPECT_EQ(Manager().PopDialog(static_cast<DialogID>(42)), nullptr);
     Frames(1);
     EXPECT_EQ(Showing(), (Names{"Shop"}));
     EXPECT_EQ(Drawn(), (Names{"mask", "ShopDialog"}));
-    EXPECT_EQ(Manager().GetDialog(DialogID::Offline), nullptr);
+    EXPECT_EQ(Manager().GetDialog(DialogID::Loading), nullptr);
 }
 
 TEST_F(DialogManagerTest, HideAllHidesEveryShowingDialogOldestFirst)

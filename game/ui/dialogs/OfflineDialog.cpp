@@ -1,0 +1,68 @@
+#include "game/ui/dialogs/OfflineDialog.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Label.h"
+#include "game/foundation/MathEx.h"
+#include "game/services/ItemService.h"
+#include "game/services/MissionService.h"
+#include "game/services/PlayerService.h"
+#include "game/ui/dialogs/RewardEffects.h"
+#include "game/ui/dialogs/RewardedVideo.h"
+#include "game/ui/framework/DialogManager.h"
+
+namespace Vornhal {
+
+void OfflineDialog::Register(engine::ComponentRegistry& registry)
+{
+    Dialog::Register<OfflineDialog>(registry, "OfflineDialog");
+}
+
+void OfflineDialog::OnDialogCreated()
+{
+    textEarn = Require<engine::Label>("Frame/Earn/textEarn");
+    if (auto* button = Require<engine::Button>("Frame/buttonDouble"))
+        button->AddClickListener([this] { OnClickDouble(); });
+    if (auto* button = Require<engine::Button>("Frame/buttonCollect"))
+        button->AddClickListener([this] { Hide(); });
+}
+
+void OfflineDialog::OnPop(const DialogArgs&)
+{
+    const PlayerService* player = PlayerService::Instance();
+    const std::int64_t earn = player != nullptr ? player->mOfflineEarn : 0;
+    if (textEarn != nullptr)
+        textEarn->SetText("Coins x" + MathEx::FormatLong(earn, 3));
+}
+
+void OfflineDialog::OnClickDouble()
+{
+    RewardedVideo::Show(*this, [this] {
+        const DialogManager* manager = DialogManager::Find();
+        if (manager == nullptr || !manager->IsShowing(dialogID))
+            return; // already closed and paid
+        rewardRate = 2;
+        if (MissionService* missions = MissionService::Instance())
+            missions->CountDailyOnce(DailyType::EarnVideoTimes);
+        Hide();
+    });
+}
+
+void OfflineDialog::OnHide()
+{
+    PlayerService* player = PlayerService::Instance();
+    ItemService* wallet = ItemService::Instance();
+    if (player == nullptr || wallet == nullptr)
+        return;
+    const std::int64_t earn = player->mOfflineEarn;
+    // Paid once: a later close (or a second pop) finds nothing owed.
+    player->mOfflineEarn = 0;
+    const int rate = rewardRate;
+    rewardRate = 1;
+    if (earn <= 0)
+        return;
+    wallet->AddCoins(static_cast<double>(earn) * rate, true);
+    RewardEffects::PlayCoins();
+}
+
+} // namespace Vornhal
