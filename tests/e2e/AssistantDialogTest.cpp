@@ -20,11 +20,12 @@ TEST(AssistantDialogTest, FlowersRewardsASkinAndASkillOfTheFirstAssistant)
     testing_support::TempFolder data;
     PlayedGame game(data, "2026-12-24T10:00:00");
     game.ToMain();
+    game.PassTutorial();
     game.ReachLevelThree();
     game.Wait(5.5); // the main screen enables the assistant button on its next check
     game.Tap("**/buttonAssistant");
     game.Frames(2);
-    ASSERT_EQ(game.State().at("dialogs").back(), "Assistant");
+    ASSERT_EQ(game.TopDialog(), "Assistant");
     EXPECT_EQ(game.State().at("assistantTag"), json::array()) << "Lily is selected, so no longer new";
     EXPECT_FALSE(game.Visible("**/headList/Content/AssistantItem0/textCondition"));
     EXPECT_EQ(game.Text("**/headList/Content/AssistantItem1/textCondition"), "Level 7 Unlock");
@@ -50,7 +51,7 @@ TEST(AssistantDialogTest, FlowersRewardsASkinAndASkillOfTheFirstAssistant)
     EXPECT_EQ(state.at("assistantRecord"), json::array({6001}));
     EXPECT_EQ(state.at("diamonds").get<double>(), diamonds + 500);
     EXPECT_EQ(game.Text("**/intimacyList/Content/IntimacyItem0/buttonGet/textGet"), "Received");
-    EXPECT_EQ(game.ActiveChildren("**/intimacyList/Content").back(), "IntimacyItem0") << "collected rows sink";
+    EXPECT_EQ(game.LastActiveChild("**/intimacyList/Content"), "IntimacyItem0") << "collected rows sink";
 
     // Five flowers left, then none: the next tap offers more for a video.
     for (int i = 0; i < 5; ++i)

@@ -93,6 +93,7 @@ TEST(MissionDialogTest, CollectingDailyAndAchievementMissionsResortsTheLists)
     testing_support::TempFolder data;
     PlayedGame game(data, "2026-12-24T10:00:00");
     game.ToMain();
+    game.PassTutorial();
     game.ReachLevelThree();
     ASSERT_EQ(game.State().at("level"), 3);
 
@@ -135,7 +136,7 @@ TEST(MissionDialogTest, CollectingDailyAndAchievementMissionsResortsTheLists)
     game.DismissReward();
     state = game.State();
     EXPECT_EQ(state.at("receivedRecords"), json::array({1001, 2001}));
-    EXPECT_EQ(game.ActiveChildren("**/achievementList/Content").back(), "MissionItem0");
+    EXPECT_EQ(game.LastActiveChild("**/achievementList/Content"), "MissionItem0");
     // "Complete 10 missions" counts both collections once the dialog pops again.
     game.Tap("**/MissionDialog/Frame/buttonClose");
     game.Tap("**/ToggleMission");

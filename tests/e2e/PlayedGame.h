@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace dialog_testing {
@@ -73,44 +72,78 @@ public:
         return names;
     }
 
-    // The loading sequence, then the main scene and its board (which starts half a second later).
-    void ToMain() { Frames(170); }
-    // The first player's tutorial: two cars bought and merged, the level-2 car onto the track and
-    // off again. Until it is done only the board is open.
+    // The loading sequence, then the main scene; the earnings of a time away (cars on the track
+    // earn while the game is closed) collected when their dialog covers the screen.
+    void ToMain()
+    {
+        Frames(120);
+        if (TopDialog() == "Offline") {
+            Tap("**/OfflineDialog/Frame/buttonCollect");
+            Frames(2);
+        }
+    }
+    // A first start's tutorial played as the player does: two cars bought, merged into the first
+    // level-2 car (its reward dialog closed), that car onto the track. It leaves that car on the
+    // track at Place1, car level 2 and level 2's 500 diamonds; the other screens open only after it.
     void PassTutorial()
     {
+        ASSERT_EQ(State().at("guidePassed"), false);
         Tap("**/buttonBuy");
         Tap("**/buttonBuy");
-        Drag(0, 1);
-        Do({{"cmd", "drag"}, {"from", "**/Place1"}, {"to", "**/Track"}, {"frames", 6}});
-        Frames(2);
-        Tap("**/cancelButton");
+        Drag(0, "Place1");
+        Drag(1, "Track");
+        CloseLevelUpReward();
+        const json state = State();
+        ASSERT_EQ(state.at("guidePassed"), true) << state.dump();
+        EXPECT_EQ(state.at("level"), 2);
+        EXPECT_EQ(state.at("diamonds"), 500.0);
+        EXPECT_EQ(state.at("board"), json::parse(R"([{"effective":true,"id":2,"index":1,"placeType":1}])"));
+        ASSERT_EQ(state.at("dialogs"), json::array()) << "nothing covers the board";
     }
-    // Four cars and three merges: car level 3, which unlocks the first assistant and completes
-    // the first achievement. The first two cars and merge are the tutorial's.
+    // After the tutorial: its car off the track, two more cars and two more merges make car level 3,
+    // which unlocks the first assistant and completes the first achievement.
     void ReachLevelThree()
     {
-        PassTutorial();
+        Tap("**/cancelButton");
         Tap("**/buttonBuy");
         Tap("**/buttonBuy");
-        Drag(0, 2);
-        Drag(2, 1);
-        DismissReward();
+        Drag(0, "Place2");
+        Drag(2, "Place1");
+        CloseLevelUpReward();
     }
-    void Drag(int from, int to)
+    // A level-up's reward dialog covers the screen: closed by its button once that shows.
+    void CloseLevelUpReward()
     {
-        Do({{"cmd", "drag"}, {"from", "**/Place" + std::to_string(from)}, {"to", "**/Place" + std::to_string(to)},
-            {"frames", 6}});
+        Do({{"cmd", "until"}, {"node", "**/RewardDialog"}, {"visible", true}, {"timeout", 3}});
+        Wait(2.1);
+        Tap("**/RewardDialog/Frame/buttonClose");
+        Frames(2);
     }
     // The next video is watched to its end; starts nothing.
     void NextVideoRewards() { Do({{"cmd", "ads"}, {"next", "reward"}}); }
 
+    // The topmost open dialog, "" for none (back() of an empty array is undefined).
+    std::string TopDialog()
+    {
+        const json dialogs = State().value("dialogs", json::array());
+        return dialogs.empty() ? std::string() : dialogs.back().get<std::string>();
+    }
+    // The last active child of a node, "" for none.
+    std::string LastActiveChild(const std::string& node)
+    {
+        const std::vector<std::string> names = ActiveChildren(node);
+        return names.empty() ? std::string() : names.back();
+    }
     // Closes the reward dialog when a collection opened one on top.
     void DismissReward()
     {
-        const json dialogs = State().value("dialogs", json::array());
-        if (!dialogs.empty() && dialogs.back() == "Reward")
+        if (TopDialog() == "Reward")
             Do({{"cmd", "key"}, {"key", "Escape"}});
+    }
+    // A car dragged from a parking place to another node.
+    void Drag(int from, const std::string& to)
+    {
+        Do({{"cmd", "drag"}, {"from", "**/Place" + std::to_string(from)}, {"to", "**/" + to}, {"frames", 6}});
     }
     void Screenshot(const std::string& path) { Do({{"cmd", "screenshot"}, {"path", path}}); }
 

@@ -18,7 +18,7 @@ std::string Row(int index, const std::string& path)
 
 // A five-minute shift: started from its row, counted down on the device clock (the dialog
 // refreshes itself), collectable at its end, and every row free again afterwards; a restart in
-// between keeps the shift running.
+// between keeps the shift running. The tutorial leaves the player at level 2.
 TEST(WorkDialogTest, AFiveMinuteShiftRunsOnTheClockAndIsCollectedAtItsEnd)
 {
     testing_support::TempFolder data;
@@ -34,7 +34,7 @@ TEST(WorkDialogTest, AFiveMinuteShiftRunsOnTheClockAndIsCollectedAtItsEnd)
             EXPECT_TRUE(game.Interactable(Row(i, "buttonWork"))) << i;
         }
         EXPECT_EQ(game.Text(Row(0, "textDuration")), "5 minutes");
-        EXPECT_EQ(game.Text(Row(0, "Reward/reward")), "+14.0K") << "level 2's reward, after the tutorial's merge";
+        EXPECT_EQ(game.Text(Row(0, "Reward/reward")), "+14.0K") << "7000 at level 2's work scale of 2";
 
         game.Tap(Row(0, "buttonWork"));
         game.Frames(2);
@@ -72,7 +72,9 @@ TEST(WorkDialogTest, AFiveMinuteShiftRunsOnTheClockAndIsCollectedAtItsEnd)
     game.DismissReward();
     const json state = game.State();
     EXPECT_EQ(state.at("work").at("id"), -1);
-    EXPECT_EQ(state.at("coins").get<double>(), coins + 14000);
+    // Besides the shift, the tutorial's car on the track pays 28.5 a second, at most once here.
+    EXPECT_GE(state.at("coins").get<double>(), coins + 14000);
+    EXPECT_LE(state.at("coins").get<double>(), coins + 14000 + 28.5);
     EXPECT_FALSE(game.Visible("**/Banner/working"));
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(game.Text(Row(i, "buttonWork/state")), "Work") << i;
