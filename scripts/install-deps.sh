@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libboost-dev libsqlite3-dev sqlite3 libspdlog-dev libcli11-dev
+  libboost-dev libsqlite3-dev sqlite3 libpq-dev postgresql libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   sox wrk
   clang libclang-rt-14-dev

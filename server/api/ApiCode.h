@@ -8,6 +8,7 @@ enum class ApiCode : int {
     Ok = 0,
     NotFound = 404,
     Internal = 500,
+    Unavailable = 503, // the database cannot be reached for now; nothing was changed
     BadRequest = 1001,
     RequestTooLarge = 1002,
     UnknownApp = 1101,

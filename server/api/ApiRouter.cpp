@@ -2,6 +2,7 @@
 
 #include "engine/net/SignedQuery.h"
 #include "server/api/ApiFailure.h"
+#include "server/db/DatabaseError.h"
 
 #include <spdlog/spdlog.h>
 
@@ -77,6 +78,15 @@ ApiReply ApiRouter::Handle(std::string_view path, std::string_view query)
         return Dispatch(found->second, query);
     } catch (const ApiFailure& failure) {
         return ApiReply::Failure(failure.Code(), failure.what());
+    } catch (const DatabaseError& error) {
+        if (error.Kind() == DatabaseError::Fault::BadText) {
+            return ApiReply::Failure(ApiCode::BadRequest, "text is not UTF-8");
+        }
+        spdlog::error("{}: {}", path, error.what());
+        if (error.IsUnavailable()) {
+            return ApiReply::Failure(ApiCode::Unavailable, "service unavailable", 503);
+        }
+        return ApiReply::Failure(ApiCode::Internal, "internal error");
     } catch (const std::exception& error) {
         // The message is SQLite's or the library's, never a parameter's value.
         spdlog::error("{}: {}", path, error.what());

@@ -3,6 +3,7 @@
 #include "server/app/ServerRunner.h"
 #include "server/console/PasswordHash.h"
 #include "server/db/Database.h"
+#include "server/db/StoreTransfer.h"
 #include "server/seed/Seed.h"
 #include "server/store/AccountStore.h"
 #include "server/store/Amount.h"
@@ -11,6 +12,8 @@
 #include "server/store/SettingsStore.h"
 #include "server/store/WithdrawalStore.h"
 
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <istream>
 #include <ostream>
@@ -120,6 +123,56 @@ int AdminCommand::Block(const std::string& userId, bool blocked)
     return WithDatabase(mOptions, mErr, [&](Database& database) {
         AccountStore(database).SetBlocked(userId, blocked);
         mOut << userId << (blocked ? " blocked\n" : " unblocked\n");
+        return 0;
+    });
+}
+
+int AdminCommand::Migrate()
+{
+    try {
+        Database database(mOptions.DatabasePath());
+        mOut << database.Path() << ": " << database.Migrated() << " migrations applied\n";
+        return 0;
+    } catch (const std::exception& error) {
+        mErr << "error: " << error.what() << '\n';
+        return 1;
+    }
+}
+
+int AdminCommand::Export(const std::string& path)
+{
+    return WithDatabase(mOptions, mErr, [&](Database& database) {
+        // Written aside and renamed, so a failed export never leaves a file that looks whole.
+        const std::string partial = path + ".partial";
+        std::ofstream file(partial, std::ios::binary | std::ios::trunc);
+        if (!file) {
+            mErr << "error: cannot write " << path << '\n';
+            return 1;
+        }
+        try {
+            const int64_t rows = StoreTransfer::Export(database, file);
+            file.close();
+            std::filesystem::rename(partial, path);
+            mOut << "exported " << rows << " rows of " << database.Path() << " to " << path << '\n';
+            return 0;
+        } catch (...) {
+            std::error_code ignored;
+            std::filesystem::remove(partial, ignored);
+            throw;
+        }
+    });
+}
+
+int AdminCommand::Import(const std::string& path)
+{
+    return WithDatabase(mOptions, mErr, [&](Database& database) {
+        std::ifstream file(path, std::ios::binary);
+        if (!file) {
+            mErr << "error: cannot read " << path << '\n';
+            return 1;
+        }
+        const int64_t rows = StoreTransfer::Import(database, file);
+        mOut << "imported " << rows << " rows from " << path << " into " << database.Path() << '\n';
         return 0;
     });
 }

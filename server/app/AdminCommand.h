@@ -28,6 +28,12 @@ public:
     int ConsolePassword(std::istream& in, bool clear);
     // Puts an account on the black list, or takes it off.
     int Block(const std::string& userId, bool blocked);
+    // Brings the schema up to date and nothing else.
+    int Migrate();
+    // Writes the whole store to a file, to be imported into another (a PostgreSQL one).
+    int Export(const std::string& path);
+    // Fills an empty store from an export file.
+    int Import(const std::string& path);
 
 private:
     const ServerOptions& mOptions;

@@ -14,7 +14,7 @@ namespace {
 
 void AddStorageOptions(CLI::App& app, ServerOptions& options)
 {
-    app.add_option("--db", options.db, "database file (default: server.sqlite3 in the data folder); PARKFUSE_SERVER_DB")
+    app.add_option("--db", options.db, "SQLite file (default: server.sqlite3 in the data folder) or postgresql:// URL; PARKFUSE_SERVER_DB")
         ->envname("PARKFUSE_SERVER_DB")
         ->option_text("FILE");
     app.add_option("--seed", options.seed, "seed file (default: the one shipped with the server); PARKFUSE_SERVER_SEED_FILE")
@@ -67,7 +67,8 @@ int CommandLine::Main(int argc, char** argv)
                "~/.local/share/parkfuse. More in parkfuse-server(8).");
     AddStorageOptions(app, options);
 
-    CLI::App* admin = app.add_subcommand("admin", "operate on the database: seed, accounts, settings, set, console-password, block, unblock");
+    CLI::App* admin = app.add_subcommand("admin",
+        "operate on the database: seed, accounts, settings, set, console-password, block, unblock, migrate, export, import");
     admin->require_subcommand(1);
     std::string name;
     std::string value;
@@ -85,7 +86,13 @@ int CommandLine::Main(int argc, char** argv)
     CLI::App* unblock = admin->add_subcommand("unblock", "take an account off the black list");
     block->add_option("USERID", name, "the account's user id")->required();
     unblock->add_option("USERID", name, "the account's user id")->required();
-    for (CLI::App* command : {seed, accounts, settings, set, password, block, unblock}) {
+    CLI::App* migrate = admin->add_subcommand("migrate", "bring the database schema up to date, nothing else");
+    CLI::App* exportCommand = admin->add_subcommand("export", "write the whole database to a file");
+    CLI::App* importCommand = admin->add_subcommand("import", "fill an empty database (e.g. PostgreSQL) from an export");
+    exportCommand->add_option("FILE", value, "the export file to write")->required();
+    importCommand->add_option("FILE", value, "an export file")->required();
+    for (CLI::App* command :
+        {seed, accounts, settings, set, password, block, unblock, migrate, exportCommand, importCommand}) {
         AddStorageOptions(*command, options);
     }
 
@@ -118,6 +125,15 @@ int CommandLine::Main(int argc, char** argv)
             }
             if (password->parsed()) {
                 return command.ConsolePassword(std::cin, clearPassword);
+            }
+            if (migrate->parsed()) {
+                return command.Migrate();
+            }
+            if (exportCommand->parsed()) {
+                return command.Export(value);
+            }
+            if (importCommand->parsed()) {
+                return command.Import(value);
             }
             return command.Block(name, block->parsed());
         }

@@ -23,11 +23,12 @@ namespace parkfuse::server {
 
 std::unique_ptr<Database> ServerRunner::OpenSeeded(const ServerOptions& options, const Seed& seed)
 {
-    const std::filesystem::path path = options.DatabasePath();
-    if (path.has_parent_path()) {
+    const std::string location = options.DatabasePath();
+    const std::filesystem::path path = location;
+    if (!Database::IsPostgresUrl(location) && path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path());
     }
-    auto database = std::make_unique<Database>(path.string());
+    auto database = std::make_unique<Database>(location);
     if (!SettingsStore(*database).IsSeeded()) {
         seed.ApplyTo(*database);
         spdlog::info("database seeded from {}", options.SeedPath());

@@ -2,52 +2,36 @@
 
 #include "server/db/Statement.h"
 
-#include <functional>
-#include <string>
 #include <string_view>
-#include <unordered_map>
-
-struct sqlite3;
-struct sqlite3_stmt;
 
 namespace parkfuse::server {
 
 class WriteGate;
 
-// One SQLite connection in WAL mode with a busy time-out and a cache of prepared
-// statements. Used by one thread at a time (the pool hands it out).
+// Which SQL a connection speaks where the two stores differ (schema, locking).
+enum class Dialect { Sqlite, Postgres };
+
+// One connection to the store, used by one thread at a time (the pool hands it out). The
+// stores write SQL with ?N placeholders; a connection translates what its engine needs.
 class Connection {
 public:
-    // Called after each commit with the number of frames in the write-ahead log.
-    using CommitHook = std::function<void(int frames)>;
+    virtual ~Connection() = default;
 
-    // Opens (and creates) the database file. Throws DatabaseError.
-    explicit Connection(const std::string& path, CommitHook onCommit = {}, WriteGate* gate = nullptr);
-    Connection(const Connection&) = delete;
-    Connection& operator=(const Connection&) = delete;
-    ~Connection();
-
+    virtual Dialect Kind() const = 0;
     // The cached prepared statement for this SQL text, ready to bind.
-    Statement Prepare(std::string_view sql);
+    virtual Statement Prepare(std::string_view sql) = 0;
     // Runs SQL text without parameters (schema, transaction control).
-    void Exec(const char* sql);
-    // The gate its write transactions pass; null when there is none.
-    WriteGate* Gate() const { return mGate; }
+    virtual void Exec(const char* sql) = 0;
+    // Opens a write transaction that holds its locks until it ends.
+    virtual void Begin() = 0;
+    // Throws DatabaseError unless the transaction really committed.
+    virtual void Commit() = 0;
     // Rows changed by the last INSERT, UPDATE or DELETE.
-    int Changes() const;
-    // Copies the WAL into the database as far as readers allow, without waiting; the
-    // number of frames in the log.
-    int Checkpoint();
-    // Copies all of the WAL and empties it, so the next writer starts it again from the
-    // beginning; waits (about two seconds at most) for writers and readers. False when it
-    // could not.
-    bool RestartLog();
-
-private:
-    sqlite3* mDb = nullptr;
-    std::unordered_map<std::string, sqlite3_stmt*> mStatements;
-    CommitHook mOnCommit;
-    WriteGate* mGate;
+    virtual int64_t Changes() const = 0;
+    // False once the link to the server is lost; the pool then drops the connection.
+    virtual bool Usable() const { return true; }
+    // The gate its write transactions pass; null when there is none.
+    virtual WriteGate* Gate() const { return nullptr; }
 };
 
 } // namespace parkfuse::server

@@ -1,8 +1,11 @@
 #include "server/db/Database.h"
 
+#include "server/db/DatabaseError.h"
+#include "server/db/PgConnection.h"
 #include "server/db/Schema.h"
 
-#include <chrono>
+#include <algorithm>
+#include <regex>
 
 namespace parkfuse::server {
 namespace {
@@ -10,8 +13,17 @@ namespace {
 constexpr auto kCheckpointInterval = std::chrono::milliseconds(100);
 // Connections kept for reuse; more may be open while requests are in flight.
 constexpr size_t kMaxIdle = 256;
+constexpr auto kFirstBackOff = std::chrono::milliseconds(50);
+constexpr auto kLongestBackOff = std::chrono::milliseconds(2000);
 
 } // namespace
+
+std::string Database::Redacted(const std::string& url)
+{
+    static const std::regex kUserPassword(R"(^([a-z]+://[^:/@]*):[^@/]*@)");
+    static const std::regex kPasswordParameter(R"(([?&]password=)[^&]*)");
+    return std::regex_replace(std::regex_replace(url, kUserPassword, "$1:***@"), kPasswordParameter, "$1***");
+}
 
 Database::Lease::Lease(Database& owner, std::unique_ptr<Connection> connection)
     : mOwner(&owner), mConnection(std::move(connection))
@@ -25,12 +37,22 @@ Database::Lease::~Lease()
     }
 }
 
-Database::Database(std::string path) : mPath(std::move(path))
+bool Database::IsPostgresUrl(std::string_view location)
+{
+    return location.starts_with("postgresql://") || location.starts_with("postgres://");
+}
+
+Database::Database(std::string location)
+    : mPath(std::move(location)),
+      mShownPath(Redacted(mPath)),
+      mKind(IsPostgresUrl(mPath) ? Dialect::Postgres : Dialect::Sqlite)
 {
     auto first = Open();
-    Schema::Apply(*first);
+    mMigrated = Schema::Migrate(*first);
     mIdle.push_back(std::move(first));
-    mCheckpointer = std::thread([this] { CheckpointLoop(); });
+    if (mKind == Dialect::Sqlite) {
+        mCheckpointer = std::thread([this] { CheckpointLoop(); });
+    }
 }
 
 Database::~Database()
@@ -40,10 +62,12 @@ Database::~Database()
         mStopping = true;
     }
     mStopSignal.notify_all();
-    mCheckpointer.join();
+    if (mCheckpointer.joinable()) {
+        mCheckpointer.join();
+    }
     std::lock_guard lock(mMutex);
-    if (!mIdle.empty()) {
-        mIdle.front()->Checkpoint();
+    if (mKind == Dialect::Sqlite && !mIdle.empty()) {
+        static_cast<SqliteConnection&>(*mIdle.front()).Checkpoint();
     }
 }
 
@@ -57,20 +81,46 @@ Database::Lease Database::Acquire()
             return Lease(*this, std::move(connection));
         }
     }
-    return Lease(*this, Open());
+    return Lease(*this, mKind == Dialect::Postgres ? Reconnect() : Open());
+}
+
+std::unique_ptr<Connection> Database::Reconnect()
+{
+    {
+        std::lock_guard lock(mMutex);
+        if (std::chrono::steady_clock::now() < mRetryAt) {
+            throw DatabaseError(DatabaseError::Fault::Unavailable, "database unavailable; retrying");
+        }
+    }
+    try {
+        auto connection = Open();
+        std::lock_guard lock(mMutex);
+        mBackOff = std::chrono::milliseconds(0);
+        return connection;
+    } catch (const DatabaseError&) {
+        // Requests fail fast until the next try instead of each waiting for a time-out.
+        std::lock_guard lock(mMutex);
+        mBackOff = std::min(std::max(mBackOff * 2, std::chrono::milliseconds(kFirstBackOff)),
+            std::chrono::milliseconds(kLongestBackOff));
+        mRetryAt = std::chrono::steady_clock::now() + mBackOff;
+        throw;
+    }
 }
 
 void Database::Release(std::unique_ptr<Connection> connection)
 {
     std::lock_guard lock(mMutex);
-    if (mIdle.size() < kMaxIdle) {
+    if (mIdle.size() < kMaxIdle && connection->Usable()) {
         mIdle.push_back(std::move(connection));
     }
 }
 
 std::unique_ptr<Connection> Database::Open()
 {
-    return std::make_unique<Connection>(mPath, [this](int frames) { OnCommit(frames); }, &mGate);
+    if (mKind == Dialect::Postgres) {
+        return std::make_unique<PgConnection>(mPath);
+    }
+    return std::make_unique<SqliteConnection>(mPath, [this](int frames) { OnCommit(frames); }, &mGate);
 }
 
 void Database::OnCommit(int frames)
@@ -91,7 +141,7 @@ void Database::OnCommit(int frames)
 
 void Database::CheckpointLoop()
 {
-    Connection connection(mPath);
+    SqliteConnection connection(mPath);
     std::unique_lock lock(mMutex);
     for (;;) {
         mStopSignal.wait_for(lock, kCheckpointInterval, [this] { return mStopping || mLogLong || mLogGrowing; });

@@ -1,19 +1,23 @@
 #pragma once
 
 #include "server/db/Connection.h"
+#include "server/db/SqliteConnection.h"
 #include "server/db/WriteGate.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 namespace parkfuse::server {
 
-// The backend's SQLite file: a pool of connections (one per concurrent request) and a
-// background thread that checkpoints the WAL, so that no request pays for it. The log is
+// The backend's store: a pool of connections (one per concurrent request) to a SQLite file or
+// to a PostgreSQL database (a postgresql:// URL). On SQLite a background thread checkpoints
+// the WAL, so that no request pays for it. The log is
 // kept short: it is copied back while it grows, and once it holds kRestartFrames pages it is
 // copied back whole and emptied, even while writers are busy: their transactions wait at a
 // gate meanwhile.
@@ -40,22 +44,39 @@ public:
         std::unique_ptr<Connection> mConnection;
     };
 
-    // Opens the file, creating it and the schema when missing. Throws DatabaseError.
-    explicit Database(std::string path);
+    // Opens the file or connects, creating the schema or bringing it up to date. Throws
+    // DatabaseError.
+    explicit Database(std::string location);
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database();
 
+    // A pooled connection. While PostgreSQL cannot be reached, new connections are tried
+    // with growing pauses and DatabaseError (Unavailable) is thrown meanwhile.
     Lease Acquire();
-    const std::string& Path() const { return mPath; }
+    // The file, or the URL without its password: safe to log.
+    const std::string& Path() const { return mShownPath; }
+    Dialect Kind() const { return mKind; }
+    // The migrations the opening ran.
+    int Migrated() const { return mMigrated; }
+
+    static bool IsPostgresUrl(std::string_view location);
+    // A location with any password in it replaced by ***.
+    static std::string Redacted(const std::string& location);
 
 private:
     void Release(std::unique_ptr<Connection> connection);
     void CheckpointLoop();
     void OnCommit(int frames);
     std::unique_ptr<Connection> Open();
+    std::unique_ptr<Connection> Reconnect();
 
     std::string mPath;
+    std::string mShownPath;
+    Dialect mKind;
+    int mMigrated = 0;
+    std::chrono::steady_clock::time_point mRetryAt{};
+    std::chrono::milliseconds mBackOff{0};
     WriteGate mGate;
     std::mutex mMutex;
     std::vector<std::unique_ptr<Connection>> mIdle;

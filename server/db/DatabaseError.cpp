@@ -4,9 +4,11 @@
 
 namespace parkfuse::server {
 
-bool DatabaseError::IsUniqueViolation() const
+DatabaseError::DatabaseError(int code, const std::string& message) : std::runtime_error(message), mCode(code)
 {
-    return mCode == SQLITE_CONSTRAINT_UNIQUE || mCode == SQLITE_CONSTRAINT_PRIMARYKEY;
+    if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+        mFault = Fault::Unique;
+    }
 }
 
 } // namespace parkfuse::server

@@ -5,20 +5,28 @@
 
 namespace parkfuse::server {
 
-// A failure reported by SQLite; code is SQLite's extended result code.
+// A failure reported by the store.
 class DatabaseError : public std::runtime_error {
 public:
-    DatabaseError(int code, const std::string& message)
-        : std::runtime_error(message), mCode(code)
-    {
-    }
+    enum class Fault {
+        Other,
+        Unique,      // a violated UNIQUE or PRIMARY KEY constraint
+        Unavailable, // the database cannot be reached; nothing was changed
+        BadText,     // text the database cannot store (not UTF-8)
+    };
+
+    // code is SQLite's extended result code.
+    DatabaseError(int code, const std::string& message);
+    DatabaseError(Fault fault, const std::string& message) : std::runtime_error(message), mFault(fault) {}
 
     int Code() const { return mCode; }
-    // True for a violated UNIQUE or PRIMARY KEY constraint.
-    bool IsUniqueViolation() const;
+    Fault Kind() const { return mFault; }
+    bool IsUniqueViolation() const { return mFault == Fault::Unique; }
+    bool IsUnavailable() const { return mFault == Fault::Unavailable; }
 
 private:
-    int mCode;
+    int mCode = 0;
+    Fault mFault = Fault::Other;
 };
 
 } // namespace parkfuse::server

@@ -1,12 +1,24 @@
 #include "server/db/Schema.h"
 
 #include "server/db/Connection.h"
+#include "server/db/Transaction.h"
+
+#include <cstring>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 namespace parkfuse::server {
+namespace {
 
-void Schema::Apply(Connection& connection)
-{
-    connection.Exec(R"sql(
+// Written once for both engines: {int} is a 64-bit integer, {id} a key numbered by the
+// database when not given, {compact} a table stored in its key's order, {order} a rowid
+// column on PostgreSQL that keeps insertion order as SQLite's implicit one does.
+// Version 1 is the first schema; IF NOT EXISTS lets it adopt a file made before versions
+// were kept. New versions are appended, never edited once shipped.
+constexpr const char* kSteps[] = {
+    R"sql(
 CREATE TABLE IF NOT EXISTS settings(
   key TEXT PRIMARY KEY,
   value TEXT NOT NULL);
@@ -17,9 +29,9 @@ CREATE TABLE IF NOT EXISTS accounts(
   currency TEXT NOT NULL,
   invite_code TEXT NOT NULL UNIQUE,
   from_invite_code TEXT NOT NULL DEFAULT '',
-  invite_amount INTEGER NOT NULL DEFAULT 0 CHECK(invite_amount >= 0),
-  invite_reward INTEGER NOT NULL DEFAULT 0 CHECK(invite_reward >= 0),
-  created_at INTEGER NOT NULL);
+  invite_amount {int} NOT NULL DEFAULT 0 CHECK(invite_amount >= 0),
+  invite_reward {int} NOT NULL DEFAULT 0 CHECK(invite_reward >= 0),
+  created_at {int} NOT NULL{order});
 
 CREATE TABLE IF NOT EXISTS blacklist(
   user_id TEXT PRIMARY KEY);
@@ -27,84 +39,140 @@ CREATE TABLE IF NOT EXISTS blacklist(
 CREATE TABLE IF NOT EXISTS balances(
   user_id TEXT NOT NULL REFERENCES accounts(user_id),
   currency TEXT NOT NULL,
-  amount INTEGER NOT NULL DEFAULT 0 CHECK(amount >= 0),
-  PRIMARY KEY(user_id, currency)) WITHOUT ROWID;
+  amount {int} NOT NULL DEFAULT 0 CHECK(amount >= 0),
+  PRIMARY KEY(user_id, currency)){compact};
 
 CREATE TABLE IF NOT EXISTS ledger(
-  id INTEGER PRIMARY KEY,
+  id {id},
   user_id TEXT NOT NULL REFERENCES accounts(user_id),
   currency TEXT NOT NULL,
-  delta INTEGER NOT NULL,
+  delta {int} NOT NULL,
   source TEXT NOT NULL,
-  created_at INTEGER NOT NULL);
+  created_at {int} NOT NULL);
 
 CREATE TABLE IF NOT EXISTS withdrawals(
-  id INTEGER PRIMARY KEY,
+  id {id},
   user_id TEXT NOT NULL REFERENCES accounts(user_id),
-  product_id INTEGER NOT NULL,
-  country_id INTEGER NOT NULL,
+  product_id {int} NOT NULL,
+  country_id {int} NOT NULL,
   currency TEXT NOT NULL,
-  cost INTEGER NOT NULL CHECK(cost > 0),
+  cost {int} NOT NULL CHECK(cost > 0),
   phone TEXT NOT NULL,
   email TEXT NOT NULL,
   status TEXT NOT NULL DEFAULT 'pending',
-  created_at INTEGER NOT NULL);
+  created_at {int} NOT NULL);
 
 CREATE TABLE IF NOT EXISTS products(
-  id INTEGER PRIMARY KEY,
+  id {id},
   currency TEXT NOT NULL,
   name TEXT NOT NULL,
   img TEXT NOT NULL,
-  cost INTEGER NOT NULL CHECK(cost > 0),
+  cost {int} NOT NULL CHECK(cost > 0),
   param_name TEXT NOT NULL,
   param_img TEXT NOT NULL,
-  sort INTEGER NOT NULL);
+  sort {int} NOT NULL);
 
 CREATE TABLE IF NOT EXISTS countries(
-  id INTEGER PRIMARY KEY,
+  id {id},
   name TEXT NOT NULL,
   abbr TEXT NOT NULL,
   img TEXT NOT NULL,
   weigh TEXT NOT NULL,
-  sort INTEGER NOT NULL);
+  sort {int} NOT NULL);
 
 CREATE TABLE IF NOT EXISTS ad_accounts(
-  sort INTEGER PRIMARY KEY,
+  sort {id},
   entry TEXT NOT NULL);
 
 CREATE TABLE IF NOT EXISTS promotions(
   position TEXT PRIMARY KEY,
   banner_rule TEXT NOT NULL,
-  sort INTEGER NOT NULL);
+  sort {int} NOT NULL);
 
 CREATE TABLE IF NOT EXISTS promotion_ads(
-  id INTEGER PRIMARY KEY,
+  id {id},
   position TEXT NOT NULL REFERENCES promotions(position) ON DELETE CASCADE,
-  weigh INTEGER NOT NULL,
+  weigh {int} NOT NULL,
   url TEXT NOT NULL,
   icon TEXT NOT NULL,
   icon_type TEXT NOT NULL,
   long_url TEXT NOT NULL,
-  sort INTEGER NOT NULL);
+  sort {int} NOT NULL);
 
 CREATE TABLE IF NOT EXISTS promotion_counts(
-  mp_id INTEGER NOT NULL,
+  mp_id {int} NOT NULL,
   type TEXT NOT NULL,
-  count INTEGER NOT NULL,
-  PRIMARY KEY(mp_id, type)) WITHOUT ROWID;
+  count {int} NOT NULL,
+  PRIMARY KEY(mp_id, type)){compact};
 
 CREATE TABLE IF NOT EXISTS console_audit(
-  id INTEGER PRIMARY KEY,
-  created_at INTEGER NOT NULL,
+  id {id},
+  created_at {int} NOT NULL,
   session TEXT NOT NULL,
   action TEXT NOT NULL,
   detail TEXT NOT NULL);
 
 CREATE TABLE IF NOT EXISTS seen_requests(
   sign TEXT PRIMARY KEY,
-  ts INTEGER NOT NULL) WITHOUT ROWID;
+  ts {int} NOT NULL){compact};
 CREATE INDEX IF NOT EXISTS seen_requests_ts ON seen_requests(ts);
-)sql");
+)sql",
+};
+
+std::string Render(std::string text, Dialect dialect)
+{
+    const bool postgres = dialect == Dialect::Postgres;
+    const std::pair<const char*, const char*> words[] = {
+        {"{id}", postgres ? "BIGSERIAL PRIMARY KEY" : "INTEGER PRIMARY KEY"},
+        {"{int}", postgres ? "BIGINT" : "INTEGER"},
+        {"{compact}", postgres ? "" : " WITHOUT ROWID"},
+        {"{order}", postgres ? ",\n  rowid BIGSERIAL" : ""},
+    };
+    for (const auto& [word, replacement] : words) {
+        for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at)) {
+            text.replace(at, std::strlen(word), replacement);
+            at += std::strlen(replacement);
+        }
+    }
+    return text;
+}
+
+// Any number, the same in every process: the key of the lock that serializes migrations.
+constexpr const char* kMigrationLock = "SELECT pg_advisory_xact_lock(7305001)";
+
+} // namespace
+
+int Schema::Latest()
+{
+    return static_cast<int>(std::size(kSteps));
+}
+
+int Schema::Version(Connection& connection)
+{
+    connection.Exec("CREATE TABLE IF NOT EXISTS schema_version(version INTEGER NOT NULL)");
+    auto row = connection.Prepare("SELECT COALESCE(MAX(version), 0) FROM schema_version");
+    return row.Step() ? static_cast<int>(row.Int(0)) : 0;
+}
+
+int Schema::Migrate(Connection& connection)
+{
+    const bool postgres = connection.Kind() == Dialect::Postgres;
+    Transaction transaction(connection);
+    if (postgres) {
+        // Several servers may start at once on one database.
+        connection.Exec(kMigrationLock);
+    }
+    const int from = Version(connection);
+    if (from > Latest()) {
+        throw std::runtime_error("the database schema (version " + std::to_string(from)
+            + ") is newer than this server (version " + std::to_string(Latest()) + ")");
+    }
+    for (int version = from + 1; version <= Latest(); ++version) {
+        connection.Exec(Render(kSteps[version - 1], connection.Kind()).c_str());
+        connection.Prepare("INSERT INTO schema_version(version) VALUES(?)").Bind(1, int64_t{version}).Run();
+    }
+    transaction.Commit();
+    return Latest() - from;
 }
 
 } // namespace parkfuse::server

@@ -4,15 +4,15 @@
 #include <string>
 #include <string_view>
 
-struct sqlite3_stmt;
-
 namespace parkfuse::server {
+
+class Cursor;
 
 // One use of a prepared statement owned by its Connection: bind, step, read columns.
 // The destructor resets the statement and clears its bindings so the next use starts clean.
 class Statement {
 public:
-    explicit Statement(sqlite3_stmt* stmt);
+    explicit Statement(Cursor* cursor) : mCursor(cursor) {}
     Statement(Statement&& other) noexcept;
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -35,7 +35,7 @@ public:
     bool IsNull(int column) const;
 
 private:
-    sqlite3_stmt* mStmt;
+    Cursor* mCursor;
 };
 
 } // namespace parkfuse::server

@@ -7,7 +7,7 @@ namespace parkfuse::server {
 
 Transaction::Transaction(Connection& connection) : mConnection(connection), mPass(connection.Gate())
 {
-    mConnection.Exec("BEGIN IMMEDIATE");
+    mConnection.Begin();
 }
 
 Transaction::~Transaction()
@@ -16,14 +16,14 @@ Transaction::~Transaction()
         try {
             mConnection.Exec("ROLLBACK");
         } catch (const DatabaseError&) {
-            // SQLite has already rolled back (for example after an I/O error).
+            // Already rolled back (after an I/O error or a lost connection).
         }
     }
 }
 
 void Transaction::Commit()
 {
-    mConnection.Exec("COMMIT");
+    mConnection.Commit();
     mOpen = false;
 }
 

@@ -6,8 +6,8 @@ namespace parkfuse::server {
 
 class Connection;
 
-// BEGIN IMMEDIATE (the write lock is taken up front, waiting for the busy time-out,
-// instead of failing at the first write); rolls back unless committed. Passes the
+// A write transaction (on SQLite BEGIN IMMEDIATE: the write lock is taken up front, waiting
+// for the busy time-out, instead of failing at the first write); rolls back unless committed. Passes the
 // connection's write gate first, where it has one.
 class Transaction {
 public:

@@ -259,7 +259,7 @@ void Seed::ApplyTo(Database& database) const
     SettingsStore::Replace(*connection, settings);
     CatalogueStore::Replace(*connection, catalogue);
     for (const auto& userId : blacklist) {
-        connection->Prepare("INSERT OR IGNORE INTO blacklist(user_id) VALUES(?)").Bind(1, userId).Run();
+        connection->Prepare("INSERT INTO blacklist(user_id) VALUES(?) ON CONFLICT DO NOTHING").Bind(1, userId).Run();
     }
     transaction.Commit();
 }

@@ -106,7 +106,7 @@ std::vector<Account> AccountStore::List()
 void AccountStore::SetBlocked(std::string_view userId, bool blocked)
 {
     auto connection = mDatabase.Acquire();
-    connection->Prepare(blocked ? "INSERT OR IGNORE INTO blacklist(user_id) VALUES(?)"
+    connection->Prepare(blocked ? "INSERT INTO blacklist(user_id) VALUES(?) ON CONFLICT DO NOTHING"
                                 : "DELETE FROM blacklist WHERE user_id = ?")
         .Bind(1, userId)
         .Run();

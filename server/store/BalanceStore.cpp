@@ -20,8 +20,8 @@ bool BalanceStore::Apply(Connection& connection, std::string_view userId, std::s
     }
     if (delta > 0) {
         connection.Prepare("INSERT INTO balances(user_id, currency, amount) VALUES(?1, ?2, ?3)"
-                           " ON CONFLICT(user_id, currency) DO UPDATE SET amount = amount + ?3"
-                           " WHERE amount <= ?4 - ?3")
+                           " ON CONFLICT(user_id, currency) DO UPDATE SET amount = balances.amount + ?3"
+                           " WHERE balances.amount <= ?4 - ?3")
             .Bind(1, userId)
             .Bind(2, currency)
             .Bind(3, delta)

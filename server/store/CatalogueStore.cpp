@@ -108,7 +108,7 @@ bool CatalogueStore::CountPromotion(int64_t id, std::string_view type, int64_t n
         }
     }
     connection->Prepare("INSERT INTO promotion_counts(mp_id, type, count) VALUES(?1, ?2, ?3)"
-                        " ON CONFLICT(mp_id, type) DO UPDATE SET count = count + ?3")
+                        " ON CONFLICT(mp_id, type) DO UPDATE SET count = promotion_counts.count + ?3")
         .Bind(1, id)
         .Bind(2, type)
         .Bind(3, num)

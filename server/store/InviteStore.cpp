@@ -54,6 +54,10 @@ InviteStore::Result InviteStore::Accept(std::string_view inviteeId, std::string_
         .Bind(1, code)
         .Bind(2, inviteeId)
         .Run();
+    // Another request of the same account may have entered a code since it was read.
+    if (connection->Changes() == 0) {
+        return Result::AlreadyEntered;
+    }
     connection->Prepare("UPDATE accounts SET invite_amount = invite_amount + 1,"
                         " invite_reward = invite_reward + ? WHERE user_id = ?")
         .Bind(1, inviterReward)

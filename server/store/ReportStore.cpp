@@ -38,7 +38,8 @@ std::vector<ReportStore::Day> ReportStore::LastDays(int64_t now, int days)
         }
     }
     auto ledger = connection->Prepare(
-        "SELECT created_at - created_at % ?1, SUM(MAX(delta, 0)), SUM(MAX(-delta, 0)) FROM ledger"
+        "SELECT created_at - created_at % ?1, SUM(CASE WHEN delta > 0 THEN delta ELSE 0 END),"
+        " SUM(CASE WHEN delta < 0 THEN -delta ELSE 0 END) FROM ledger"
         " WHERE created_at >= ?2 GROUP BY 1");
     ledger.Bind(1, kDay).Bind(2, first);
     while (ledger.Step()) {

@@ -40,11 +40,30 @@ std::string TestSeedText()
 })json";
 }
 
+StoreLocation::StoreLocation(Dialect kind) : mKind(kind)
+{
+    mLocation = kind == Dialect::Postgres ? testing_support::PostgresInstance::Shared().CreateDatabase()
+                                          : (mDir.Path() / "server.sqlite3").string();
+}
+
+StoreLocation::~StoreLocation()
+{
+    if (mKind == Dialect::Postgres) {
+        testing_support::PostgresInstance::Shared().DropDatabase(mLocation);
+    }
+}
+
+std::string StoreName(const testing::TestParamInfo<Dialect>& info)
+{
+    return info.param == Dialect::Postgres ? "Postgres" : "Sqlite";
+}
+
 void ServerFixture::SetUp()
 {
     spdlog::set_level(spdlog::level::warn);
     const Seed seed = Seed::Parse(TestSeedText());
-    mDatabase = std::make_unique<Database>((mDir.Path() / "server.sqlite3").string());
+    mStore = std::make_unique<StoreLocation>(GetParam());
+    mDatabase = std::make_unique<Database>(mStore->Location());
     seed.ApplyTo(*mDatabase);
     mService = std::make_unique<ApiService>(*mDatabase, AppRegistry(seed.apps), [this] { return mNow.load(); });
     mServer = std::make_unique<ApiServer>(*mService, ApiServer::Options{});
@@ -67,6 +86,7 @@ void ServerFixture::TearDown()
     mServer.reset();
     mService.reset();
     mDatabase.reset();
+    mStore.reset();
 }
 
 std::string ServerFixture::Query(const std::string& path, const net::QueryParams& params,

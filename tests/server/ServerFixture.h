@@ -5,6 +5,7 @@
 #include "server/api/ApiService.h"
 #include "server/db/Database.h"
 #include "server/seed/Seed.h"
+#include "support/PostgresInstance.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,16 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+namespace parkfuse::server {
+
+// How a store appears in test names and messages.
+inline void PrintTo(Dialect kind, std::ostream* out)
+{
+    *out << (kind == Dialect::Postgres ? "PostgreSQL" : "SQLite");
+}
+
+} // namespace parkfuse::server
 
 namespace parkfuse::server::test {
 
@@ -32,6 +43,27 @@ std::string TestSeedText();
 // A temporary folder removed with the object.
 using TempDir = testing_support::TempFolder;
 
+// Where a test's store lives: a file in a temporary folder, or a fresh database on the test
+// program's PostgreSQL server; removed with the object.
+class StoreLocation {
+public:
+    explicit StoreLocation(Dialect kind);
+    StoreLocation(const StoreLocation&) = delete;
+    StoreLocation& operator=(const StoreLocation&) = delete;
+    ~StoreLocation();
+
+    const std::string& Location() const { return mLocation; }
+
+private:
+    Dialect mKind;
+    TempDir mDir;
+    std::string mLocation;
+};
+
+// Store tests run once on each store.
+inline const auto kBothStores = testing::Values(Dialect::Sqlite, Dialect::Postgres);
+std::string StoreName(const testing::TestParamInfo<Dialect>& info);
+
 // How one request is signed; the defaults make a valid request of the main app.
 struct Envelope {
     std::string appKey = kAppKey;
@@ -41,7 +73,7 @@ struct Envelope {
 };
 
 // The service core on a free loopback port over a fresh database, with a clock the test sets.
-class ServerFixture : public testing::Test {
+class ServerFixture : public testing::TestWithParam<Dialect> {
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -62,7 +94,7 @@ protected:
     static std::string Query(const std::string& path, const net::QueryParams& params,
         const std::optional<std::string>& userId, const Envelope& envelope, int64_t now);
 
-    TempDir mDir;
+    std::unique_ptr<StoreLocation> mStore;
     std::atomic<int64_t> mNow{kNow};
     std::unique_ptr<Database> mDatabase;
     std::unique_ptr<ApiService> mService;

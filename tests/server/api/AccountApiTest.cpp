@@ -23,14 +23,14 @@ protected:
     }
 };
 
-TEST_F(AccountApiTest, TimeIsTheServiceClockAsText)
+TEST_P(AccountApiTest, TimeIsTheServiceClockAsText)
 {
     const auto reply = Get("/api/extApi/time");
     EXPECT_EQ(reply["code"], 0);
     EXPECT_EQ(reply["data"]["timestamp"], std::to_string(kNow));
 }
 
-TEST_F(AccountApiTest, RegistrationGivesUnguessableIdsAndInviteCodes)
+TEST_P(AccountApiTest, RegistrationGivesUnguessableIdsAndInviteCodes)
 {
     std::vector<std::string> codes;
     for (int i = 0; i < 20; ++i) {
@@ -47,7 +47,7 @@ TEST_F(AccountApiTest, RegistrationGivesUnguessableIdsAndInviteCodes)
     EXPECT_EQ(std::unique(codes.begin(), codes.end()), codes.end());
 }
 
-TEST_F(AccountApiTest, LoginReportsTheSwitches)
+TEST_P(AccountApiTest, LoginReportsTheSwitches)
 {
     const std::string user = Register();
     auto data = Get(kLogin, {}, user)["data"];
@@ -68,7 +68,7 @@ TEST_F(AccountApiTest, LoginReportsTheSwitches)
     EXPECT_EQ(data["isCloseGlobalDraw"], true);
 }
 
-TEST_F(AccountApiTest, BlackListedAccountLogsInFlaggedAndIsRefusedElsewhere)
+TEST_P(AccountApiTest, BlackListedAccountLogsInFlaggedAndIsRefusedElsewhere)
 {
     const std::string user = Register();
     AccountStore(*mDatabase).SetBlocked(user, true);
@@ -82,7 +82,7 @@ TEST_F(AccountApiTest, BlackListedAccountLogsInFlaggedAndIsRefusedElsewhere)
     EXPECT_EQ(Get(kUserInfo, {}, user)["code"], 0);
 }
 
-TEST_F(AccountApiTest, UserInfoHasAllTenMembers)
+TEST_P(AccountApiTest, UserInfoHasAllTenMembers)
 {
     const std::string user = Register();
     const auto info = Info(user);
@@ -102,7 +102,7 @@ TEST_F(AccountApiTest, UserInfoHasAllTenMembers)
     EXPECT_EQ(Info(Register(testApp))["dataKey"], "testGold");
 }
 
-TEST_F(AccountApiTest, InviteCodeCreditsBothOnceAndRefusesTheRest)
+TEST_P(AccountApiTest, InviteCodeCreditsBothOnceAndRefusesTheRest)
 {
     const std::string inviter = Register();
     const std::string invitee = Register();
@@ -126,6 +126,8 @@ TEST_F(AccountApiTest, InviteCodeCreditsBothOnceAndRefusesTheRest)
     EXPECT_EQ(inviterInfo["inviteReward"], 100);
     EXPECT_EQ(Get(kInvite, {}, invitee)["code"], static_cast<int>(ApiCode::BadRequest));
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, AccountApiTest, kBothStores, StoreName);
 
 } // namespace
 } // namespace parkfuse::server::test

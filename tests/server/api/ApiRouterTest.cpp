@@ -22,7 +22,7 @@ int Code(ApiCode code)
 
 class ApiRouterTest : public ServerFixture {};
 
-TEST_F(ApiRouterTest, SignatureMustMatchTheAppsKey)
+TEST_P(ApiRouterTest, SignatureMustMatchTheAppsKey)
 {
     const std::string user = Register();
     EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "gems"}}, user)), 0);
@@ -46,7 +46,7 @@ TEST_F(ApiRouterTest, SignatureMustMatchTheAppsKey)
     EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "testGold"}}, user, testApp)), 0);
 }
 
-TEST_F(ApiRouterTest, TamperedParameterBreaksTheSignature)
+TEST_P(ApiRouterTest, TamperedParameterBreaksTheSignature)
 {
     const std::string user = Register();
     std::string target = Query(kChange, {{"dataKey", "gems"}, {"value", "5"}, {"source", "s"}, {"type", "increase"}},
@@ -56,7 +56,7 @@ TEST_F(ApiRouterTest, TamperedParameterBreaksTheSignature)
     EXPECT_EQ(Balance(user, "gems"), 0);
 }
 
-TEST_F(ApiRouterTest, TimestampMustBeWithinFiveMinutes)
+TEST_P(ApiRouterTest, TimestampMustBeWithinFiveMinutes)
 {
     const std::string user = Register();
     for (int64_t offset : {-300, 0, 300}) {
@@ -74,7 +74,7 @@ TEST_F(ApiRouterTest, TimestampMustBeWithinFiveMinutes)
 
 // A device whose clock is far off learns the server's time: the time path takes any time
 // stamp, but still only with a valid signature. Every other path keeps the window.
-TEST_F(ApiRouterTest, TimeIsAnsweredWhateverTheDevicesClock)
+TEST_P(ApiRouterTest, TimeIsAnsweredWhateverTheDevicesClock)
 {
     const std::string user = Register();
     for (int64_t offset : {-86400, -3600, 0, 3600, 86400}) {
@@ -96,7 +96,7 @@ TEST_F(ApiRouterTest, TimeIsAnsweredWhateverTheDevicesClock)
     }
 }
 
-TEST_F(ApiRouterTest, ReplayedChangeIsRefusedButRepeatedReadIsServed)
+TEST_P(ApiRouterTest, ReplayedChangeIsRefusedButRepeatedReadIsServed)
 {
     const std::string user = Register();
     const std::string change =
@@ -113,7 +113,7 @@ TEST_F(ApiRouterTest, ReplayedChangeIsRefusedButRepeatedReadIsServed)
     EXPECT_EQ(GetRaw(read)["data"]["value"], 5.0);
 }
 
-TEST_F(ApiRouterTest, EqualRegistrationsInOneSecondMakeTwoAccounts)
+TEST_P(ApiRouterTest, EqualRegistrationsInOneSecondMakeTwoAccounts)
 {
     const std::string first = Register();
     const std::string second = Register();
@@ -122,7 +122,7 @@ TEST_F(ApiRouterTest, EqualRegistrationsInOneSecondMakeTwoAccounts)
     EXPECT_NE(first, second);
 }
 
-TEST_F(ApiRouterTest, MalformedAndOversizedQueriesAreRefused)
+TEST_P(ApiRouterTest, MalformedAndOversizedQueriesAreRefused)
 {
     const std::string user = Register();
     struct Case {
@@ -150,7 +150,7 @@ TEST_F(ApiRouterTest, MalformedAndOversizedQueriesAreRefused)
     EXPECT_EQ(CodeOf(Get(kQuery, many, user)), Code(ApiCode::RequestTooLarge));
 }
 
-TEST_F(ApiRouterTest, MissingOrMalformedParametersGiveAShortMessage)
+TEST_P(ApiRouterTest, MissingOrMalformedParametersGiveAShortMessage)
 {
     const std::string user = Register();
     const std::vector<net::QueryParams> cases{
@@ -166,7 +166,7 @@ TEST_F(ApiRouterTest, MissingOrMalformedParametersGiveAShortMessage)
     }
 }
 
-TEST_F(ApiRouterTest, UserPathsNeedAKnownUnblockedAccount)
+TEST_P(ApiRouterTest, UserPathsNeedAKnownUnblockedAccount)
 {
     const std::vector<std::string> userPaths{"/api/extApi/sign/user/login", "/api/extApi/h5/userInfo", kQuery,
         kChange, "/api/extApi/h5/invite", "/api/extApi/h5/products", "/api/extApi/h5/withdraw",
@@ -181,7 +181,7 @@ TEST_F(ApiRouterTest, UserPathsNeedAKnownUnblockedAccount)
     }
 }
 
-TEST_F(ApiRouterTest, UnknownPathsAndHealth)
+TEST_P(ApiRouterTest, UnknownPathsAndHealth)
 {
     int status = 0;
     EXPECT_EQ(CodeOf(GetRaw("/api/extApi/nothing", &status)), Code(ApiCode::NotFound));
@@ -206,7 +206,7 @@ class ApiRouterGarbageTest : public ServerFixture {};
 
 // Random queries, signed and unsigned, on every path: each gets a JSON reply and the
 // server keeps serving.
-TEST_F(ApiRouterGarbageTest, RandomInputNeverBreaksTheServer)
+TEST_P(ApiRouterGarbageTest, RandomInputNeverBreaksTheServer)
 {
     const std::string user = Register();
     const std::vector<std::string> paths{"/api/extApi/time", "/api/extApi/sign/register", "/api/extApi/sign/user/login",
@@ -242,6 +242,9 @@ TEST_F(ApiRouterGarbageTest, RandomInputNeverBreaksTheServer)
     EXPECT_EQ(GetRaw("/healthz").value("code", -1), 0);
     EXPECT_GE(Balance(user, "gems"), 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ApiRouterTest, kBothStores, StoreName);
+INSTANTIATE_TEST_SUITE_P(Stores, ApiRouterGarbageTest, kBothStores, StoreName);
 
 } // namespace
 } // namespace parkfuse::server::test

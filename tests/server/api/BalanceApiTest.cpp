@@ -37,7 +37,7 @@ protected:
     }
 };
 
-TEST_F(BalanceApiTest, IncreaseDecreaseAndQuery)
+TEST_P(BalanceApiTest, IncreaseDecreaseAndQuery)
 {
     const std::string user = Register();
     EXPECT_EQ(Balance(user, "gems"), 0);
@@ -51,7 +51,7 @@ TEST_F(BalanceApiTest, IncreaseDecreaseAndQuery)
 
 // A currency the app does not have, or an amount that rounds to nothing, is malformed:
 // refused without a balance row or a ledger row.
-TEST_F(BalanceApiTest, ForeignCurrenciesAndZeroAmountsAreRefused)
+TEST_P(BalanceApiTest, ForeignCurrenciesAndZeroAmountsAreRefused)
 {
     const std::string user = Register();
     for (const char* currency : {"coins", "testGold", "GEMS", "gems "}) {
@@ -71,7 +71,7 @@ TEST_F(BalanceApiTest, ForeignCurrenciesAndZeroAmountsAreRefused)
 
 // A signed change that is refused leaves no replay record, so the same request may be sent
 // again once it can succeed; one that was applied is refused as a replay.
-TEST_F(BalanceApiTest, ARefusedChangeKeepsItsSignatureForLater)
+TEST_P(BalanceApiTest, ARefusedChangeKeepsItsSignatureForLater)
 {
     const std::string user = Register();
     const std::string decrease = Query("/api/extApi/sign/user/data/change",
@@ -92,7 +92,7 @@ TEST_F(BalanceApiTest, ARefusedChangeKeepsItsSignatureForLater)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM withdrawals"), 1);
 }
 
-TEST_F(BalanceApiTest, DecreasePastTheBalanceIsRefusedAndChangesNothing)
+TEST_P(BalanceApiTest, DecreasePastTheBalanceIsRefusedAndChangesNothing)
 {
     const std::string user = Register();
     ASSERT_EQ(Change(user, "gems", "5", "increase"), 0);
@@ -102,7 +102,7 @@ TEST_F(BalanceApiTest, DecreasePastTheBalanceIsRefusedAndChangesNothing)
     EXPECT_EQ(Balance(user, "gems"), 0);
 }
 
-TEST_F(BalanceApiTest, EveryChangeIsInTheLedgerWithItsSource)
+TEST_P(BalanceApiTest, EveryChangeIsInTheLedgerWithItsSource)
 {
     const std::string user = Register();
     ASSERT_EQ(Change(user, "gems", "3", "increase", "Add_Box_2_Double"), 0);
@@ -113,7 +113,7 @@ TEST_F(BalanceApiTest, EveryChangeIsInTheLedgerWithItsSource)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ledger WHERE source = 'Refused'"), 0);
 }
 
-TEST_F(BalanceApiTest, MalformedChangesAreRefused)
+TEST_P(BalanceApiTest, MalformedChangesAreRefused)
 {
     const std::string user = Register();
     for (const char* value : {"-1", "abc", "nan", "inf", "1e20", "", "5x", "0x10"}) {
@@ -125,7 +125,7 @@ TEST_F(BalanceApiTest, MalformedChangesAreRefused)
     EXPECT_EQ(Balance(user, "gems"), 0);
 }
 
-TEST_F(BalanceApiTest, WithdrawalChargesTheCostAndStoresTheRequest)
+TEST_P(BalanceApiTest, WithdrawalChargesTheCostAndStoresTheRequest)
 {
     const std::string user = Register();
     ASSERT_EQ(Change(user, "gems", "650", "increase"), 0);
@@ -141,7 +141,7 @@ TEST_F(BalanceApiTest, WithdrawalChargesTheCostAndStoresTheRequest)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ledger WHERE source = 'Withdraw_7' AND delta = -500000"), 1);
 }
 
-TEST_F(BalanceApiTest, WithdrawalRefusals)
+TEST_P(BalanceApiTest, WithdrawalRefusals)
 {
     const std::string user = Register();
     ASSERT_EQ(Change(user, "gems", "1000", "increase"), 0);
@@ -174,7 +174,7 @@ TEST_F(BalanceApiTest, WithdrawalRefusals)
     EXPECT_EQ(Count("SELECT COUNT(*) FROM withdrawals"), 0);
 }
 
-TEST_F(BalanceApiTest, ConcurrentWithdrawalsNeverOverdraw)
+TEST_P(BalanceApiTest, ConcurrentWithdrawalsNeverOverdraw)
 {
     const std::string user = Register();
     ASSERT_EQ(Change(user, "gems", "1050", "increase"), 0); // covers 10 of the product costing 100
@@ -214,7 +214,7 @@ TEST_F(BalanceApiTest, ConcurrentWithdrawalsNeverOverdraw)
     EXPECT_EQ(Count("SELECT -SUM(delta) FROM ledger WHERE source = 'Withdraw_3'"), 10 * 100 * 1000);
 }
 
-TEST_F(BalanceApiTest, ConcurrentDecreasesNeverGoBelowZero)
+TEST_P(BalanceApiTest, ConcurrentDecreasesNeverGoBelowZero)
 {
     const std::string user = Register();
     ASSERT_EQ(Change(user, "gems", "100", "increase"), 0);
@@ -242,6 +242,8 @@ TEST_F(BalanceApiTest, ConcurrentDecreasesNeverGoBelowZero)
     EXPECT_EQ(accepted, 14);
     EXPECT_EQ(Balance(user, "gems"), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, BalanceApiTest, kBothStores, StoreName);
 
 } // namespace
 } // namespace parkfuse::server::test

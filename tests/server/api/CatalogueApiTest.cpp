@@ -19,7 +19,7 @@ protected:
     }
 };
 
-TEST_F(CatalogueApiTest, ProductsOfTheAskedCurrencyWithTextIds)
+TEST_P(CatalogueApiTest, ProductsOfTheAskedCurrencyWithTextIds)
 {
     const std::string user = Register();
     const auto list = Get("/api/extApi/h5/products", {{"dataKey", "gems"}}, user)["data"]["list"];
@@ -35,7 +35,7 @@ TEST_F(CatalogueApiTest, ProductsOfTheAskedCurrencyWithTextIds)
     EXPECT_EQ(Get("/api/extApi/h5/products", {}, user)["code"], static_cast<int>(ApiCode::BadRequest));
 }
 
-TEST_F(CatalogueApiTest, CountriesWithTextIdsAndWeights)
+TEST_P(CatalogueApiTest, CountriesWithTextIdsAndWeights)
 {
     const auto list = Get("/api/extApi/h5/countries", {}, Register())["data"]["list"];
     ASSERT_EQ(list.size(), 2u);
@@ -44,7 +44,7 @@ TEST_F(CatalogueApiTest, CountriesWithTextIdsAndWeights)
     EXPECT_EQ(list[1]["weigh"], "10");
 }
 
-TEST_F(CatalogueApiTest, AdAccountsForTheThreeNetworksInOrder)
+TEST_P(CatalogueApiTest, AdAccountsForTheThreeNetworksInOrder)
 {
     const auto list = Get("/api/extApi/new/switchAds")["data"]["AdsList"];
     ASSERT_EQ(list.size(), 3u);
@@ -61,7 +61,7 @@ TEST_F(CatalogueApiTest, AdAccountsForTheThreeNetworksInOrder)
     }
 }
 
-TEST_F(CatalogueApiTest, PromotionsWithTheirEntries)
+TEST_P(CatalogueApiTest, PromotionsWithTheirEntries)
 {
     const auto list = Get("/api/extApi/new/mutualPush")["data"]["list"];
     ASSERT_EQ(list.size(), 1u);
@@ -74,7 +74,7 @@ TEST_F(CatalogueApiTest, PromotionsWithTheirEntries)
     EXPECT_EQ(list[0]["ads"][0]["long_url"], "https://a.test");
 }
 
-TEST_F(CatalogueApiTest, ShowsAndClicksAreCountedOncePerRequest)
+TEST_P(CatalogueApiTest, ShowsAndClicksAreCountedOncePerRequest)
 {
     const std::string user = Register();
     EXPECT_EQ(Get(kCount, {{"mp_id", "41"}, {"type", "show"}, {"num", "1"}})["code"], 0);
@@ -94,6 +94,8 @@ TEST_F(CatalogueApiTest, ShowsAndClicksAreCountedOncePerRequest)
     }
     EXPECT_EQ(Counted(41, "show"), 2);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, CatalogueApiTest, kBothStores, StoreName);
 
 } // namespace
 } // namespace parkfuse::server::test

@@ -26,7 +26,7 @@ TEST(PasswordHashTest, VerifiesOnlyTheRightPasswordAndSaltsEveryHash)
     }
 }
 
-TEST_F(ConsoleAccessTest, WithoutAPasswordThereIsNoConsole)
+TEST_P(ConsoleAccessTest, WithoutAPasswordThereIsNoConsole)
 {
     StartConsole("");
     EXPECT_EQ(GetPage("/").status, 404);
@@ -35,7 +35,7 @@ TEST_F(ConsoleAccessTest, WithoutAPasswordThereIsNoConsole)
     EXPECT_EQ(PostForm("/login", {{"password", kConsolePassword}}).status, 404);
 }
 
-TEST_F(ConsoleAccessTest, SignsInWithTheRightPasswordIntoAnExpiringStrictCookie)
+TEST_P(ConsoleAccessTest, SignsInWithTheRightPasswordIntoAnExpiringStrictCookie)
 {
     EXPECT_EQ(GetPage("/").status, 303);
     EXPECT_EQ(GetPage("/").location, "/login");
@@ -60,7 +60,7 @@ TEST_F(ConsoleAccessTest, SignsInWithTheRightPasswordIntoAnExpiringStrictCookie)
     EXPECT_EQ(AuditStore(*mDatabase).Latest(1).at(0).action, "sign in");
 }
 
-TEST_F(ConsoleAccessTest, RefusesWrongPasswordsAndStaleSignInForms)
+TEST_P(ConsoleAccessTest, RefusesWrongPasswordsAndStaleSignInForms)
 {
     EXPECT_EQ(SignIn("wrong").status, 401);
     EXPECT_TRUE(mSession.empty());
@@ -71,7 +71,7 @@ TEST_F(ConsoleAccessTest, RefusesWrongPasswordsAndStaleSignInForms)
     EXPECT_EQ(PostForm("/login", {{"password", kConsolePassword}}, CookiePair(form, "pf_login")).status, 403);
 }
 
-TEST_F(ConsoleAccessTest, ChangesNeedTheSessionAndItsCsrfToken)
+TEST_P(ConsoleAccessTest, ChangesNeedTheSessionAndItsCsrfToken)
 {
     const std::string user = Register();
     ASSERT_EQ(SignIn(kConsolePassword).status, 303);
@@ -108,7 +108,7 @@ TEST_F(ConsoleAccessTest, ChangesNeedTheSessionAndItsCsrfToken)
     EXPECT_EQ(mSession.find(entry.session), std::string::npos) << "the audit log never holds the cookie";
 }
 
-TEST_F(ConsoleAccessTest, AnExpiredOrSignedOutSessionIsRefused)
+TEST_P(ConsoleAccessTest, AnExpiredOrSignedOutSessionIsRefused)
 {
     ASSERT_EQ(SignIn(kConsolePassword).status, 303);
     mNow += ConsoleHandler::kSessionLifetime - 1;
@@ -123,7 +123,7 @@ TEST_F(ConsoleAccessTest, AnExpiredOrSignedOutSessionIsRefused)
     EXPECT_EQ(GetPage("/", mSession).status, 303);
 }
 
-TEST_F(ConsoleAccessTest, ABurstOfWrongPasswordsBlocksSignInForAWhile)
+TEST_P(ConsoleAccessTest, ABurstOfWrongPasswordsBlocksSignInForAWhile)
 {
     for (size_t i = 0; i < LoginLimiter::kMaxFailures; ++i) {
         EXPECT_EQ(SignIn("guess-" + std::to_string(i)).status, 401);
@@ -134,7 +134,7 @@ TEST_F(ConsoleAccessTest, ABurstOfWrongPasswordsBlocksSignInForAWhile)
     EXPECT_EQ(SignIn(kConsolePassword).status, 303);
 }
 
-TEST_F(ConsoleAccessTest, PagesEscapeWhatTheyShow)
+TEST_P(ConsoleAccessTest, PagesEscapeWhatTheyShow)
 {
     ASSERT_EQ(SignIn(kConsolePassword).status, 303);
     const Page page = GetPage("/accounts?q=%3Cscript%3Ealert(1)%3C%2Fscript%3E", mSession);
@@ -143,6 +143,8 @@ TEST_F(ConsoleAccessTest, PagesEscapeWhatTheyShow)
     EXPECT_NE(page.body.find("&lt;script&gt;alert(1)"), std::string::npos);
     EXPECT_EQ(GetPage("/nowhere", mSession).status, 404);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ConsoleAccessTest, kBothStores, StoreName);
 
 } // namespace
 } // namespace parkfuse::server::test

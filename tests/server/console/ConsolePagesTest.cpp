@@ -38,7 +38,7 @@ protected:
     }
 };
 
-TEST_F(ConsolePagesTest, ApprovingKeepsTheChargeAndRejectingReturnsIt)
+TEST_P(ConsolePagesTest, ApprovingKeepsTheChargeAndRejectingReturnsIt)
 {
     const std::string paid = AccountWithWithdrawal("150");
     const int64_t paidId = LatestWithdrawalId();
@@ -71,7 +71,7 @@ TEST_F(ConsolePagesTest, ApprovingKeepsTheChargeAndRejectingReturnsIt)
     EXPECT_EQ(GetPage("/withdrawals", mSession).body.find("id=\"w"), std::string::npos);
 }
 
-TEST_F(ConsolePagesTest, ARequestIsDecidedOnceEvenWhenOperatorsClickAtOnce)
+TEST_P(ConsolePagesTest, ARequestIsDecidedOnceEvenWhenOperatorsClickAtOnce)
 {
     const std::string user = AccountWithWithdrawal("100");
     const int64_t id = LatestWithdrawalId();
@@ -104,7 +104,7 @@ TEST_F(ConsolePagesTest, ARequestIsDecidedOnceEvenWhenOperatorsClickAtOnce)
     EXPECT_EQ(entries.Int(0), 1);
 }
 
-TEST_F(ConsolePagesTest, StoreDecisionsRaceToOneWinner)
+TEST_P(ConsolePagesTest, StoreDecisionsRaceToOneWinner)
 {
     AccountWithWithdrawal("100");
     const int64_t id = LatestWithdrawalId();
@@ -126,7 +126,7 @@ TEST_F(ConsolePagesTest, StoreDecisionsRaceToOneWinner)
     EXPECT_EQ(PayoutStore(*mDatabase).Decide(id + 1, PayoutStore::Decision::Reject, mNow), PayoutStore::Result::NotPending);
 }
 
-TEST_F(ConsolePagesTest, BadDecisionsChangeNothing)
+TEST_P(ConsolePagesTest, BadDecisionsChangeNothing)
 {
     AccountWithWithdrawal("100");
     const int64_t id = LatestWithdrawalId();
@@ -138,7 +138,7 @@ TEST_F(ConsolePagesTest, BadDecisionsChangeNothing)
     EXPECT_EQ(Status(id), "pending");
 }
 
-TEST_F(ConsolePagesTest, SettingsAreSavedThroughTheStoreAndCheckedByIt)
+TEST_P(ConsolePagesTest, SettingsAreSavedThroughTheStoreAndCheckedByIt)
 {
     const Page saved = Act("/settings",
         {{"do", "save"}, {"forceVersion", "1.2.0"}, {"updateUrl", "https://get.test/"}, {"closeGlobalDraw", "true"},
@@ -166,7 +166,7 @@ TEST_F(ConsolePagesTest, SettingsAreSavedThroughTheStoreAndCheckedByIt)
     EXPECT_NE(page.body.find("value=\"https://get.test/\""), std::string::npos);
 }
 
-TEST_F(ConsolePagesTest, AccountsAreFoundByIdOrInviteCodeWithTheirInvitations)
+TEST_P(ConsolePagesTest, AccountsAreFoundByIdOrInviteCodeWithTheirInvitations)
 {
     const std::string inviter = Register();
     const std::string invitee = Register();
@@ -189,7 +189,7 @@ TEST_F(ConsolePagesTest, AccountsAreFoundByIdOrInviteCodeWithTheirInvitations)
     EXPECT_NE(Act("/accounts", {{"do", "block"}, {"user", "nobody"}}).location.find("bad=1"), std::string::npos);
 }
 
-TEST_F(ConsolePagesTest, AdAccountsAndPromotionWeightsAreEdited)
+TEST_P(ConsolePagesTest, AdAccountsAndPromotionWeightsAreEdited)
 {
     const Page page = GetPage("/ads", mSession);
     EXPECT_NE(page.body.find("name=\"f_Weight\" value=\"5\""), std::string::npos);
@@ -222,7 +222,7 @@ TEST_F(ConsolePagesTest, AdAccountsAndPromotionWeightsAreEdited)
     EXPECT_EQ(AuditStore(*mDatabase).Latest(1).at(0).action, "edit promotion entry");
 }
 
-TEST_F(ConsolePagesTest, TheOverviewCountsAccountsAndTheDiamondFlow)
+TEST_P(ConsolePagesTest, TheOverviewCountsAccountsAndTheDiamondFlow)
 {
     AccountWithWithdrawal("150");
     const Page page = GetPage("/", mSession);
@@ -235,6 +235,8 @@ TEST_F(ConsolePagesTest, TheOverviewCountsAccountsAndTheDiamondFlow)
     EXPECT_EQ(page.body.find("http://"), std::string::npos) << "nothing is fetched from outside";
     EXPECT_EQ(page.body.find("https://"), std::string::npos);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ConsolePagesTest, kBothStores, StoreName);
 
 } // namespace
 } // namespace parkfuse::server::test

@@ -22,5 +22,18 @@ TEST(DatabaseTest, SqliteKeepsNoMemoryStatistics)
     EXPECT_EQ(highest, 0);
 }
 
+TEST(DatabaseTest, LoggedLocationsShowNoPassword)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"/data/server.sqlite3", "/data/server.sqlite3"},
+        {"postgresql://app@db.example/parkfuse", "postgresql://app@db.example/parkfuse"},
+        {"postgresql://app:s3cret@db.example:5432/parkfuse", "postgresql://app:***@db.example:5432/parkfuse"},
+        {"postgres://db.example/p?sslmode=require&password=s3cret&x=1", "postgres://db.example/p?sslmode=require&password=***&x=1"},
+    };
+    for (const auto& [location, shown] : cases) {
+        EXPECT_EQ(Database::Redacted(location), shown);
+    }
+}
+
 } // namespace
 } // namespace parkfuse::server::test

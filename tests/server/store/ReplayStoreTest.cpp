@@ -12,10 +12,12 @@ int64_t SeenRows(Database& database)
     return row.Step() ? row.Int(0) : -1;
 }
 
-TEST(ReplayStoreTest, RemembersSignaturesAcrossReopeningAndPrunesOldOnes)
+class ReplayStoreTest : public testing::TestWithParam<Dialect> {};
+
+TEST_P(ReplayStoreTest, RemembersSignaturesAcrossReopeningAndPrunesOldOnes)
 {
-    TempDir dir;
-    const std::string path = (dir.Path() / "db.sqlite3").string();
+    StoreLocation store(GetParam());
+    const std::string& path = store.Location();
     {
         Database database(path);
         ReplayStore replays(database, 300);
@@ -31,6 +33,8 @@ TEST(ReplayStoreTest, RemembersSignaturesAcrossReopeningAndPrunesOldOnes)
     }
     EXPECT_EQ(SeenRows(database), 256);
 }
+
+INSTANTIATE_TEST_SUITE_P(Stores, ReplayStoreTest, kBothStores, StoreName);
 
 } // namespace
 } // namespace parkfuse::server::test

@@ -1,4 +1,4 @@
-#include "server/db/Connection.h"
+#include "server/db/SqliteConnection.h"
 
 #include "server/db/DatabaseError.h"
 
@@ -38,13 +38,13 @@ int RetrySoon(void*, int attempts)
 
 int OnWalCommit(void* hook, sqlite3*, const char*, int frames)
 {
-    (*static_cast<Connection::CommitHook*>(hook))(frames);
+    (*static_cast<SqliteConnection::CommitHook*>(hook))(frames);
     return SQLITE_OK;
 }
 
 } // namespace
 
-Connection::Connection(const std::string& path, CommitHook onCommit, WriteGate* gate)
+SqliteConnection::SqliteConnection(const std::string& path, CommitHook onCommit, WriteGate* gate)
     : mOnCommit(std::move(onCommit)), mGate(gate)
 {
     ConfigureLibrary();
@@ -68,19 +68,17 @@ Connection::Connection(const std::string& path, CommitHook onCommit, WriteGate* 
     }
 }
 
-Connection::~Connection()
+SqliteConnection::~SqliteConnection()
 {
-    for (auto& [sql, stmt] : mStatements) {
-        sqlite3_finalize(stmt);
-    }
+    mStatements.clear();
     sqlite3_close(mDb);
 }
 
-Statement Connection::Prepare(std::string_view sql)
+Statement SqliteConnection::Prepare(std::string_view sql)
 {
     auto found = mStatements.find(std::string(sql));
     if (found != mStatements.end()) {
-        return Statement(found->second);
+        return Statement(found->second.get());
     }
     sqlite3_stmt* stmt = nullptr;
     const int rc = sqlite3_prepare_v3(mDb, sql.data(), static_cast<int>(sql.size()),
@@ -88,11 +86,12 @@ Statement Connection::Prepare(std::string_view sql)
     if (rc != SQLITE_OK) {
         throw DatabaseError(sqlite3_extended_errcode(mDb), sqlite3_errmsg(mDb));
     }
-    mStatements.emplace(std::string(sql), stmt);
-    return Statement(stmt);
+    auto& cursor = mStatements[std::string(sql)];
+    cursor = std::make_unique<SqliteCursor>(stmt);
+    return Statement(cursor.get());
 }
 
-void Connection::Exec(const char* sql)
+void SqliteConnection::Exec(const char* sql)
 {
     char* error = nullptr;
     const int rc = sqlite3_exec(mDb, sql, nullptr, nullptr, &error);
@@ -103,19 +102,19 @@ void Connection::Exec(const char* sql)
     }
 }
 
-int Connection::Changes() const
+int64_t SqliteConnection::Changes() const
 {
     return sqlite3_changes(mDb);
 }
 
-int Connection::Checkpoint()
+int SqliteConnection::Checkpoint()
 {
     int frames = 0;
     sqlite3_wal_checkpoint_v2(mDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, &frames, nullptr);
     return frames;
 }
 
-bool Connection::RestartLog()
+bool SqliteConnection::RestartLog()
 {
     // Readers come and go within microseconds; the default busy handler would sleep for
     // milliseconds between tries while the writers wait.

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "server/db/Connection.h"
+#include "server/db/SqliteCursor.h"
+
+#include <memory>
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct sqlite3;
+
+namespace parkfuse::server {
+
+// One SQLite connection in WAL mode with a busy time-out and a cache of prepared
+// statements. Used by one thread at a time (the pool hands it out).
+class SqliteConnection : public Connection {
+public:
+    // Called after each commit with the number of frames in the write-ahead log.
+    using CommitHook = std::function<void(int frames)>;
+
+    // Opens (and creates) the database file. Throws DatabaseError.
+    explicit SqliteConnection(const std::string& path, CommitHook onCommit = {}, WriteGate* gate = nullptr);
+    SqliteConnection(const SqliteConnection&) = delete;
+    SqliteConnection& operator=(const SqliteConnection&) = delete;
+    ~SqliteConnection() override;
+
+    Dialect Kind() const override { return Dialect::Sqlite; }
+    Statement Prepare(std::string_view sql) override;
+    void Exec(const char* sql) override;
+    void Begin() override { Exec("BEGIN IMMEDIATE"); }
+    void Commit() override { Exec("COMMIT"); }
+    int64_t Changes() const override;
+    WriteGate* Gate() const override { return mGate; }
+    // Copies the WAL into the database as far as readers allow, without waiting; the
+    // number of frames in the log.
+    int Checkpoint();
+    // Copies all of the WAL and empties it, so the next writer starts it again from the
+    // beginning; waits (about two seconds at most) for writers and readers. False when it
+    // could not.
+    bool RestartLog();
+
+private:
+    sqlite3* mDb = nullptr;
+    std::unordered_map<std::string, std::unique_ptr<SqliteCursor>> mStatements;
+    CommitHook mOnCommit;
+    WriteGate* mGate;
+};
+
+} // namespace parkfuse::server

@@ -1,0 +1,102 @@
+#include "server/ServerFixture.h"
+
+#include "server/db/Schema.h"
+#include "server/db/StoreTransfer.h"
+#include "server/store/AccountStore.h"
+#include "server/store/BalanceStore.h"
+#include "server/store/WithdrawalStore.h"
+
+#include <sstream>
+
+namespace parkfuse::server::test {
+namespace {
+
+// A store with something in every kind of table: seed, accounts, balances, a withdrawal,
+// a replay mark.
+void Fill(Database& database)
+{
+    Seed::Parse(TestSeedText()).ApplyTo(database);
+    AccountStore accounts(database);
+    const Account first = accounts.Register(kAppKey, "gems", kNow);
+    const Account second = accounts.Register(kAppKey, "gems", kNow);
+    accounts.SetBlocked(second.userId, true);
+    BalanceStore balances(database);
+    const RequestMark mark{"mark-1", kNow};
+    ASSERT_TRUE(balances.Change(first.userId, "gems", 1'234'567, "test", kNow, &mark));
+    const Product product{7, "gems", "$5", "", 500, "", ""};
+    const WithdrawalStore::Request request{first.userId, &product, 1, "555", "a@b.test", nullptr};
+    ASSERT_TRUE(WithdrawalStore(database).Withdraw(request, kNow + 1));
+}
+
+std::string ExportOf(Database& database)
+{
+    std::ostringstream out;
+    StoreTransfer::Export(database, out);
+    return out.str();
+}
+
+TEST(StoreTransferTest, SqliteStoreMovesIntoPostgresWhole)
+{
+    StoreLocation from(Dialect::Sqlite);
+    StoreLocation to(Dialect::Postgres);
+    Database source(from.Location());
+    Fill(source);
+    const std::string text = ExportOf(source);
+
+    Database target(to.Location());
+    std::istringstream in(text);
+    EXPECT_GT(StoreTransfer::Import(target, in), 10);
+    EXPECT_EQ(ExportOf(target), text);
+    // New rows continue after the imported ones.
+    const auto accounts = AccountStore(target).List();
+    ASSERT_EQ(accounts.size(), 2u);
+    EXPECT_TRUE(BalanceStore(target).Change(accounts[0].userId, "gems", 1000, "after", kNow + 2));
+    const Account late = AccountStore(target).Register(kAppKey, "gems", kNow);
+    EXPECT_EQ(AccountStore(target).List().back().userId, late.userId);
+}
+
+TEST(StoreTransferTest, RefusesAFullStoreAndABrokenFileAndChangesNothing)
+{
+    StoreLocation from(Dialect::Sqlite);
+    StoreLocation to(Dialect::Postgres);
+    Database source(from.Location());
+    Fill(source);
+    const std::string text = ExportOf(source);
+    Database target(to.Location());
+
+    std::istringstream truncated(text.substr(0, text.rfind("{\"end\"")));
+    EXPECT_THROW(StoreTransfer::Import(target, truncated), std::runtime_error);
+    std::istringstream foreign("{\"format\": \"something else\"}\n");
+    EXPECT_THROW(StoreTransfer::Import(target, foreign), std::runtime_error);
+    EXPECT_TRUE(AccountStore(target).List().empty());
+
+    std::istringstream whole(text);
+    StoreTransfer::Import(target, whole);
+    std::istringstream again(text);
+    EXPECT_THROW(StoreTransfer::Import(target, again), std::runtime_error);
+    EXPECT_EQ(ExportOf(target), text);
+}
+
+class SchemaTest : public testing::TestWithParam<Dialect> {};
+
+TEST_P(SchemaTest, MigratesOnceAndRefusesANewerDatabase)
+{
+    StoreLocation store(GetParam());
+    {
+        Database database(store.Location());
+        EXPECT_EQ(database.Migrated(), Schema::Latest());
+    }
+    {
+        Database database(store.Location());
+        EXPECT_EQ(database.Migrated(), 0);
+        auto connection = database.Acquire();
+        EXPECT_EQ(Schema::Version(*connection), Schema::Latest());
+        connection->Prepare("INSERT INTO schema_version(version) VALUES(?)").Bind(1, int64_t{Schema::Latest() + 1}).Run();
+    }
+    EXPECT_THROW(Database{store.Location()}, std::runtime_error);
+}
+
+INSTANTIATE_TEST_SUITE_P(Stores, SchemaTest, kBothStores, StoreName);
+
+} // namespace
+} // namespace parkfuse::server::test
