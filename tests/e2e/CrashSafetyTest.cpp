@@ -126,6 +126,12 @@ public:
         EXPECT_TRUE(reply.is_object() && reply.value("ok", false)) << command.dump() << " -> " << line;
         return reply;
     }
+    // A command that may be refused; its reply either way.
+    json Try(const json& command)
+    {
+        mProcess.SendLine(command.dump());
+        return json::parse(mProcess.ReadLine(), nullptr, false);
+    }
     void Send(const json& command) { mProcess.SendLine(command.dump()); }
     void Kill()
     {
@@ -257,7 +263,13 @@ void PlayAndKill(unsigned seed, int cycles)
         closeDialogs();
         const int moves = 2 + static_cast<int>(random() % 6);
         for (int i = 0; i < moves; ++i) {
-            game.Ask(NextMove(random, state));
+            // The recycle area shows only while a car is held: a car that could not be picked up
+            // leaves the drag without its target, which is no move at all.
+            const json move = NextMove(random, state);
+            if (move.value("to", "") == "**/recycleArea")
+                game.Try(move);
+            else
+                game.Ask(move);
             game.Ask({{"cmd", "wait"}, {"seconds", 0.6}});
             closeDialogs();
             state = game.Ask({{"cmd", "state"}});
