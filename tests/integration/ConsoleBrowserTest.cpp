@@ -58,11 +58,12 @@ protected:
         return game.Get("/api/extApi/sign/user/data/query", {{"dataKey", mApp.currency}}, user)["data"].value("value", -1.0);
     }
 
-    // Waits until the browser has followed a change to the page with its notice.
-    bool WaitForNotice(WebDriver& browser)
+    // Waits until the browser's address does (or, with `present` false, does not) hold `part`:
+    // a click only starts the navigation, so the page read right after may still be the old one.
+    bool WaitForUrl(WebDriver& browser, const std::string& part, bool present = true)
     {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (browser.Url().find("notice=") == std::string::npos) {
+        while ((browser.Url().find(part) != std::string::npos) != present) {
             if (std::chrono::steady_clock::now() > deadline) {
                 return false;
             }
@@ -99,6 +100,7 @@ TEST_F(ConsoleBrowserTest, AnOperatorSignsInAndDecidesWithdrawals)
     Shoot(browser, "login");
     browser.Type(browser.Find("input[name=password]"), kPassword);
     browser.Click(browser.Find("button[type=submit]"));
+    ASSERT_TRUE(WaitForUrl(browser, "/login", false)) << "signing in leaves the login page";
     ASSERT_NE(browser.Find("svg"), "") << "the overview with its charts after signing in";
     Shoot(browser, "overview");
 
@@ -109,11 +111,11 @@ TEST_F(ConsoleBrowserTest, AnOperatorSignsInAndDecidesWithdrawals)
 
     browser.Click(browser.Find("#w1 button.ok"));
     EXPECT_TRUE(browser.AcceptDialog()) << "an approval is confirmed first";
-    ASSERT_TRUE(WaitForNotice(browser));
+    ASSERT_TRUE(WaitForUrl(browser, "notice="));
     EXPECT_EQ(browser.Text(browser.Find("p.notice")), "Withdrawal #1 approved.");
     browser.Click(browser.Find("#w2 button.no"));
     EXPECT_TRUE(browser.AcceptDialog());
-    ASSERT_TRUE(WaitForNotice(browser));
+    ASSERT_TRUE(WaitForUrl(browser, "notice="));
     EXPECT_EQ(browser.Text(browser.Find("p.notice")), "Withdrawal #2 rejected; the diamonds are returned.");
     EXPECT_EQ(browser.Find("#w1"), "");
     EXPECT_EQ(browser.Find("#w2"), "");
