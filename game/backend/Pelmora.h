@@ -116,7 +116,8 @@ public:
     // One withdrawal: `onsuccess` once the service has charged it (also when a resend finds it
     // done), `onerror` when it refuses it; a lost reply is sent again under the same key, so the
     // callbacks wait. Asked again with the same details while one waits (a retry, also after a
-    // restart) it is the same withdrawal; other details are refused at once (`onerror`, no record).
+    // restart) it is the same withdrawal, and the latest caller hears its answer; other details
+    // are refused at once (`onerror`, no record).
     void BuyProduct(std::int64_t productId, std::int64_t countryId, const std::string& phone,
                     const std::string& email, Action onsuccess, OnError onerror);
     bool WithdrawalWaiting() const { return mWithdrawal.has_value(); }
