@@ -233,7 +233,12 @@ void PlayAndKill(unsigned seed, int cycles)
         // A closed reward's coins fly to the wallet for about two seconds, and drags wait for them.
         const auto closeDialogs = [&game] {
             bool closed = false;
-            for (int i = 0; i < 3 && !game.Ask({{"cmd", "state"}}).value("dialogs", json::array()).empty(); ++i) {
+            for (int i = 0; i < 3; ++i) {
+                const json dialogs = game.Ask({{"cmd", "state"}}).value("dialogs", json::array());
+                if (dialogs.empty())
+                    break;
+                if (dialogs.back() == "Reward") // the back key waits for its close button
+                    game.Ask({{"cmd", "until"}, {"node", "**/RewardDialog/Frame/buttonClose"}, {"visible", true}, {"timeout", 5}});
                 game.Ask({{"cmd", "key"}, {"key", "Escape"}});
                 game.Ask({{"cmd", "frames"}, {"n", 2}});
                 closed = true;

@@ -69,8 +69,8 @@ TEST(WorkDialogTest, AFiveMinuteShiftRunsOnTheClockAndIsCollectedAtItsEnd)
     const double coins = game.State().at("coins").get<double>();
     game.Tap(Row(0, "buttonWork"));
     game.Frames(2);
+    const json state = game.State(); // paid at once; its reward dialog waits 2 s to be closed
     game.DismissReward();
-    const json state = game.State();
     EXPECT_EQ(state.at("work").at("id"), -1);
     // Besides the shift, the tutorial's car on the track pays 28.5 a second, at most once here.
     EXPECT_GE(state.at("coins").get<double>(), coins + 14000);
