@@ -330,6 +330,9 @@ struct ActionPlan {
     std::vector<json> prepare = {};
     std::vector<json> act = {};
     std::string clock = "2026-12-24T10:03:00";   // of every start from the stored state
+    // The preparation stores (it opens what the action needs by an action of its own): the state
+    // before is then a run killed just before the first commit after it.
+    bool prepareStores = false;
 };
 
 void PrintTo(const ActionPlan& plan, std::ostream* out) { *out << plan.name; }
@@ -516,6 +519,9 @@ TEST_P(CrashEveryCommitTest, TheActionHappensWholeOrNotAtAll)
         const double shift = round * 0.37;
         SCOPED_TRACE("start moved by " + std::to_string(shift) + " s");
         CopyFolder(snapshot, folder);
+        if (plan.prepareStores) {
+            ASSERT_TRUE(PlayAction(folder, plan, overlay, 1, "before", shift).died);
+        }
         const json before = StartState(folder, plan, overlay);
         ExpectWholeState(before);
 
@@ -529,8 +535,10 @@ TEST_P(CrashEveryCommitTest, TheActionHappensWholeOrNotAtAll)
         const json after = StartState(folder, plan, overlay);
         ExpectWholeState(after);
         ASSERT_NE(KeptWhole(before), KeptWhole(after)) << "the action changed what a restart shows";
-        // The window's own payouts and stamps (a second's worth at most) are commits of their own.
-        EXPECT_LE(whole.commits, 6u) << "the action stores as one change";
+        // Besides the action's one commit, the window's payouts (one a second) and exit stamps and
+        // video records are commits of their own.
+        EXPECT_LE(whole.commits, 2 + 2 * static_cast<std::uint64_t>(std::ceil(ScriptSeconds(plan.act))))
+            << "the action stores as one change";
 
         // The payouts of a killed run's seconds: its start, its steps and the restart's start.
         const double seconds = 2 * 1.2 + shift + ScriptSeconds(plan.prepare) + ScriptSeconds(plan.act);
@@ -614,6 +622,42 @@ const std::vector<ActionPlan> kActions = {
     {.name = "CollectTheOfflineEarnings", .setup = {WaitFor(5.5)}, .act = {Tap("**/OfflineDialog/Frame/buttonCollect"), RunFrames(2)},
      .clock = "2026-12-24T12:00:00"},
 };
+
+// Level 3 (Lily unlocked), five flowers given: her first intimacy reward is due.
+std::vector<json> LilyWithFiveFlowers()
+{
+    std::vector<json> steps = TwoLevelTwoCars();
+    for (const json& step : {Drag("Place1", "Place2"), WaitFor(0.6)})
+        steps.push_back(step);
+    for (const json& step : {WaitFor(5.5), Tap("**/buttonAssistant"), RunFrames(2)})
+        steps.push_back(step);
+    for (int i = 0; i < 5; ++i)
+        steps.push_back(Tap("**/Info/buttonShow"));
+    return steps;
+}
+// The assistant button is enabled by the main screen's check, five seconds after a start.
+const std::vector<json> kOpenAssistants = {WaitFor(5.5), Tap("**/buttonAssistant"), RunFrames(2)};
+
+const std::vector<ActionPlan> kMoreActions = {
+    {.name = "CollectADailyMission", .prepare = {Tap("**/ToggleMission"), RunFrames(2)},
+     .act = {Tap("**/dailyList/Content/MissionItem0/buttonReceive"), RunFrames(4)}},
+    {.name = "GiveAFlower", .setup = LilyWithFiveFlowers(), .prepare = kOpenAssistants,
+     .act = {Tap("**/Info/buttonShow"), RunFrames(2)}},
+    {.name = "CollectAnIntimacyReward", .setup = LilyWithFiveFlowers(), .prepare = kOpenAssistants,
+     .act = {Tap("**/intimacyList/Content/IntimacyItem0/buttonGet"), RunFrames(2)}},
+    {.name = "CollectASkill", .setup = LilyWithFiveFlowers(),
+     .prepare = {WaitFor(5.5), Tap("**/buttonAssistant"), RunFrames(2), Tap("**/toggleSkill"), RunFrames(2)},
+     .act = {Tap("**/skillList/Content/SkillItem0/buttonGet"), RunFrames(2)}, .clock = "2026-12-24T10:04:00"},
+    // The level-up's reward dialog doubled by a video: the merge before it is stored by itself.
+    {.name = "DoubleARewardForAVideo", .setup = TwoLevelTwoCars(),
+     .prepare = {Drag("Place1", "Place2"), {{"cmd", "until"}, {"node", "**/RewardDialog"}, {"visible", true}, {"timeout", 3}},
+                 WaitFor(2.1)},
+     .act = {{{"cmd", "ads"}, {"next", "reward"}}, Tap("**/RewardDialog/Frame/buttonDouble"), WaitFor(3)},
+     .prepareStores = true},
+};
+
+INSTANTIATE_TEST_SUITE_P(MoreActions, CrashEveryCommitTest, ::testing::ValuesIn(kMoreActions),
+                         [](const ::testing::TestParamInfo<ActionPlan>& param) { return param.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Actions, CrashEveryCommitTest, ::testing::ValuesIn(kActions),
                          [](const ::testing::TestParamInfo<ActionPlan>& param) { return param.param.name; });
