@@ -41,6 +41,11 @@ unit=parkfuse-server.service
 link=$root/etc/systemd/system/multi-user.target.wants/$unit
 env_file=/etc/parkfuse/server.env
 
+# A parkfuse of this machine's own would make the first installation an upgrade.
+if inside dpkg-query -W -f='${db:Status-Abbrev}' parkfuse 2>/dev/null | grep -q '^.i'; then
+    inside dpkg --purge parkfuse >"$work/purge-0.log" 2>&1 || { cat "$work/purge-0.log"; fail "dpkg --purge of this machine's parkfuse"; }
+fi
+
 step "dpkg -i: the user, the state folder, the configuration's access; the service not enabled"
 inside dpkg -i /tmp/parkfuse.deb >"$work/install-1.log" 2>&1 || { cat "$work/install-1.log"; fail "dpkg -i"; }
 inside getent passwd parkfuse >/dev/null || fail "no user parkfuse"
