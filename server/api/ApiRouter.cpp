@@ -53,6 +53,11 @@ net::QueryParams ParseBounded(std::string_view query)
 
 } // namespace
 
+bool ApiRouter::AccountBelongsToSigningApp(const Account& account, const AppInfo& app)
+{
+    return account.appKey == app.appKey;
+}
+
 ApiRouter::ApiRouter(const AppRegistry& apps, Database& database, std::function<int64_t()> clock)
     : mApps(apps), mAccounts(database), mReplays(database, kTimestampWindow), mClock(std::move(clock))
 {
@@ -125,7 +130,9 @@ ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query)
     if (route.access != Access::Public) {
         const auto userId = request.Find("userId");
         auto account = userId && !userId->empty() ? mAccounts.Find(*userId) : std::nullopt;
-        if (!account) {
+        // An account of another application is as unknown as no account: its currency, invite
+        // code and balance are that application's alone.
+        if (!account || !AccountBelongsToSigningApp(*account, *app)) {
             throw ApiFailure(ApiCode::UnknownUser, "unknown userId");
         }
         if (account->blocked && route.access == Access::User) {

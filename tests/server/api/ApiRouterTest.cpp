@@ -39,11 +39,13 @@ TEST_P(ApiRouterTest, SignatureMustMatchTheAppsKey)
     unknownApp.appKey = "99999999999999";
     EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "gems"}}, user, unknownApp)), Code(ApiCode::UnknownApp));
 
-    // The second app signs with its own key (and has a currency of its own).
+    // The second app signs with its own key (and has a currency of its own), for its own
+    // accounts only.
     Envelope testApp;
     testApp.appKey = kTestAppKey;
     testApp.secret = kTestSecret;
-    EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "testGold"}}, user, testApp)), 0);
+    EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "testGold"}}, Register(testApp), testApp)), 0);
+    EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "testGold"}}, user, testApp)), Code(ApiCode::UnknownUser));
 }
 
 TEST_P(ApiRouterTest, TamperedParameterBreaksTheSignature)
