@@ -117,6 +117,15 @@ CREATE TABLE IF NOT EXISTS seen_requests(
   ts {int} NOT NULL){compact};
 CREATE INDEX IF NOT EXISTS seen_requests_ts ON seen_requests(ts);
 )sql",
+    // What each account has been credited on its latest day (thousandths), for the daily bound.
+    R"sql(
+CREATE TABLE daily_credits(
+  user_id TEXT NOT NULL REFERENCES accounts(user_id),
+  currency TEXT NOT NULL,
+  day {int} NOT NULL,
+  credited {int} NOT NULL CHECK(credited >= 0),
+  PRIMARY KEY(user_id, currency)){compact};
+)sql",
 };
 
 std::string Render(std::string text, Dialect dialect)

@@ -11,8 +11,8 @@
 namespace parkfuse::server::test {
 namespace {
 
-// A store with something in every kind of table: seed, accounts, balances, a withdrawal,
-// a replay mark.
+// A store with something in every kind of table: seed, accounts, balances, a day's credits,
+// a withdrawal, a replay mark.
 void Fill(Database& database)
 {
     Seed::Parse(TestSeedText()).ApplyTo(database);
@@ -22,7 +22,8 @@ void Fill(Database& database)
     accounts.SetBlocked(second.userId, true);
     BalanceStore balances(database);
     const RequestMark mark{"mark-1", kNow};
-    ASSERT_TRUE(balances.Change(first.userId, "gems", 1'234'567, "test", kNow, &mark));
+    ASSERT_EQ(balances.Change(first.userId, "gems", 1'234'567, "test", kNow, &mark, 9'000'000),
+        BalanceStore::Outcome::Applied);
     const Product product{7, "gems", "$5", "", 500, "", ""};
     const WithdrawalStore::Request request{first.userId, &product, 1, "555", "a@b.test", nullptr};
     ASSERT_TRUE(WithdrawalStore(database).Withdraw(request, kNow + 1));
@@ -50,7 +51,8 @@ TEST(StoreTransferTest, SqliteStoreMovesIntoPostgresWhole)
     // New rows continue after the imported ones.
     const auto accounts = AccountStore(target).List();
     ASSERT_EQ(accounts.size(), 2u);
-    EXPECT_TRUE(BalanceStore(target).Change(accounts[0].userId, "gems", 1000, "after", kNow + 2));
+    EXPECT_EQ(BalanceStore(target).Change(accounts[0].userId, "gems", 1000, "after", kNow + 2),
+        BalanceStore::Outcome::Applied);
     const Account late = AccountStore(target).Register(kAppKey, "gems", kNow);
     EXPECT_EQ(AccountStore(target).List().back().userId, late.userId);
 }
