@@ -15,6 +15,8 @@
 #include <openssl/crypto.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 namespace parkfuse::server {
 namespace {
 
@@ -61,9 +63,26 @@ HttpAnswer ConsoleHandler::Answer(std::string_view target)
     return Serve(call);
 }
 
-std::string ConsoleHandler::ErrorBody(int status)
+HttpAnswer ConsoleHandler::Refusal(int status)
 {
-    return ConsoleAnswer::Refusal(status, "The request was not understood.").body;
+    // In the console's frame and with its headers, like every other page of it.
+    switch (status) {
+    case 413:
+        return ConsoleAnswer::Refusal(status, "The form is too large.");
+    case 431:
+        return ConsoleAnswer::Refusal(status, "The request's head is too large.");
+    case 404:
+        return ConsoleAnswer::Refusal(status, "No such page.");
+    default:
+        return ConsoleAnswer::Refusal(status, "The request was not understood.");
+    }
+}
+
+std::string ConsoleHandler::LoggedName(std::string_view path) const
+{
+    const bool known = path == "/login" || path == "/logout"
+        || std::any_of(mPages.begin(), mPages.end(), [path](const auto& page) { return page->Path() == path; });
+    return known ? std::string(path) : LoggedPath(path);
 }
 
 HttpAnswer ConsoleHandler::Serve(const HttpCall& call)
@@ -80,7 +99,7 @@ HttpAnswer ConsoleHandler::Serve(const HttpCall& call)
     try {
         return Route(call, path, std::move(*query));
     } catch (const std::exception& error) {
-        spdlog::error("console {}: {}", path, error.what());
+        spdlog::error("console {}: {}", LoggedName(path), error.what());
         return ConsoleAnswer::Refusal(500, "The change failed; nothing was changed. The server log has the details.");
     }
 }

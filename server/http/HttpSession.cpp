@@ -3,7 +3,6 @@
 #include "server/http/ConnectionTable.h"
 #include "server/http/HttpAnswer.h"
 #include "server/http/HttpHandler.h"
-#include "server/http/LoggedPath.h"
 #include "server/http/WorkerPool.h"
 
 #include <boost/asio/executor_work_guard.hpp>
@@ -22,6 +21,8 @@ namespace http = boost::beast::http;
 // Requests and pipelined requests queued behind them: room for one head, one body and a
 // little more.
 constexpr size_t kReadChunk = 4096;
+// What a refused client may still send before the connection is closed anyway.
+constexpr size_t kMaxLingered = 256 * 1024;
 
 int64_t SteadyNow()
 {
@@ -127,7 +128,7 @@ void HttpSession::OnRead(boost::beast::error_code error)
         const std::string_view target(request.target().data(), request.target().size());
         const auto method = http::to_string(request.method());
         const std::string where = std::string(method.data(), method.size()) + " "
-            + LoggedPath(target.substr(0, target.find('?')));
+            + mContext.handler.LoggedName(target.substr(0, target.find('?')));
         if (static_cast<size_t>(std::distance(request.begin(), request.end())) > mContext.limits.maxFields) {
             Refuse(431, where + ": too many header fields");
         } else if (request.method() != http::verb::get
@@ -160,7 +161,7 @@ void HttpSession::Dispatch(const Request& request)
         HttpHandler& handler = self->mContext.handler;
         HttpAnswer answer = handler.TakesForms() ? handler.Serve(call) : handler.Answer(target);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        spdlog::info("{} code={} {:.3f}ms", LoggedPath(std::string_view(target).substr(0, target.find('?'))),
+        spdlog::info("{} code={} {:.3f}ms", handler.LoggedName(std::string_view(target).substr(0, target.find('?'))),
             answer.code, ms);
         asio::post(self->mStream.get_executor(),
             [self, answer = std::move(answer), keepAlive, work]() mutable { self->Write(std::move(answer), keepAlive); });
@@ -171,9 +172,9 @@ void HttpSession::Refuse(int status, const std::string& what)
 {
     spdlog::info("{} http={}", what, status);
     SetPhase(Phase::Busy);
-    HttpAnswer answer;
+    HttpAnswer answer = mContext.handler.Refusal(status);
     answer.status = status;
-    answer.body = mContext.handler.ErrorBody(status);
+    mLingerAfter = true;
     Write(std::move(answer), false);
 }
 
@@ -195,12 +196,41 @@ void HttpSession::Write(HttpAnswer answer, bool keepAlive)
     mResponse.prepare_payload();
     mStream.expires_after(mContext.limits.writeTimeout);
     http::async_write(mStream, mResponse, [self = shared_from_this(), keep](boost::beast::error_code error, size_t) {
-        if (error || !keep) {
+        if (!error && self->mLingerAfter) {
+            self->Linger();
+        } else if (error || !keep) {
             self->Shut();
-            return;
+        } else {
+            self->WaitForRequest();
         }
-        self->WaitForRequest();
     });
+}
+
+void HttpSession::Linger()
+{
+    // A refused client may still be sending. Closing with its bytes unread would reset the
+    // connection, and a reset can destroy the refusal before the client reads it; so the
+    // front stops sending and reads what still comes for a moment. The connection no longer
+    // counts as open and gives way to any new one.
+    if (mLingered == 0) {
+        mClosing = true;
+        SetPhase(Phase::Head);
+        boost::beast::error_code ignored;
+        mStream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+        mStream.expires_after(mContext.limits.lingerTimeout);
+        mBuffer.consume(mBuffer.size());
+    }
+    mStream.async_read_some(mBuffer.prepare(kReadChunk),
+        [self = shared_from_this()](boost::beast::error_code error, size_t bytes) {
+            self->mLingered += bytes + 1;
+            if (error || self->mLingered > kMaxLingered) {
+                self->Shut();
+                return;
+            }
+            self->mBuffer.commit(bytes);
+            self->mBuffer.consume(self->mBuffer.size());
+            self->Linger();
+        });
 }
 
 void HttpSession::Shut()

@@ -63,6 +63,7 @@ private:
     void Dispatch(const Request& request);
     void Refuse(int status, const std::string& what);
     void Write(HttpAnswer answer, bool keepAlive);
+    void Linger();
     void Shut();
 
     Context mContext;
@@ -73,6 +74,8 @@ private:
     std::atomic<bool> mClosing{false};
     std::atomic<Phase> mPhase{Phase::Idle};
     std::atomic<int64_t> mSince{0};
+    size_t mLingered = 0;       // bytes drained after a refusal
+    bool mLingerAfter = false; // the reply being written is a refusal
     bool mShut = false;
 };
 

@@ -6,6 +6,8 @@
 #include "server/store/AuditStore.h"
 #include "server/store/SettingsStore.h"
 
+#include <functional>
+
 namespace parkfuse::server::test {
 namespace {
 
@@ -142,6 +144,42 @@ TEST_P(ConsoleAccessTest, PagesEscapeWhatTheyShow)
     EXPECT_EQ(page.body.find("<script>alert"), std::string::npos);
     EXPECT_NE(page.body.find("&lt;script&gt;alert(1)"), std::string::npos);
     EXPECT_EQ(GetPage("/nowhere", mSession).status, 404);
+}
+
+// What the console's front refuses before the console sees it is a page of the console all
+// the same: its frame, its headers against framing and outside content, no JSON.
+TEST_P(ConsoleAccessTest, TheFrontsRefusalsAreConsolePagesWithItsHeaders)
+{
+    const httplib::Headers many = ManyHeaderFields();
+    struct Case {
+        std::string what;
+        std::function<httplib::Result(httplib::Client&)> send;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"too many fields", [&](httplib::Client& client) { return client.Get("/", many); }, 431},
+        {"form too large",
+            [](httplib::Client& client) {
+                return client.Post("/settings", std::string(70 * 1024, 'f'), "application/x-www-form-urlencoded");
+            },
+            413},
+        {"unreadable", [](httplib::Client& client) { return client.Get("/", {{"Bad Name", "x"}}); }, 400},
+        {"not a method served", [](httplib::Client& client) { return client.Delete("/"); }, 404},
+    };
+    for (const auto& c : cases) {
+        httplib::Client client("127.0.0.1", mConsolePort);
+        const auto reply = c.send(client);
+        ASSERT_TRUE(reply) << c.what;
+        EXPECT_EQ(reply->status, c.status) << c.what;
+        EXPECT_EQ(reply->get_header_value("Content-Type"), "text/html; charset=utf-8") << c.what;
+        EXPECT_EQ(reply->get_header_value("X-Frame-Options"), "DENY") << c.what;
+        EXPECT_NE(reply->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos)
+            << c.what;
+        EXPECT_EQ(reply->get_header_value("Cache-Control"), "no-store") << c.what;
+        EXPECT_NE(reply->body.find("Parkfuse console</h1>"), std::string::npos) << c.what;
+        EXPECT_NE(reply->body.find("class=\"notice bad\""), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(SignIn(kConsolePassword).status, 303);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ConsoleAccessTest, kBothStores, StoreName);
