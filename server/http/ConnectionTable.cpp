@@ -1,21 +1,28 @@
 #include "server/http/ConnectionTable.h"
 
+#include "server/http/EvictionOrder.h"
 #include "server/http/HttpSession.h"
-
-#include <vector>
 
 namespace parkfuse::server {
 
 void ConnectionTable::Add(const std::shared_ptr<HttpSession>& session)
 {
     std::lock_guard lock(mMutex);
-    mSessions.emplace(session.get(), session);
+    if (mSessions.emplace(session.get(), session).second) {
+        ++mPerSourceCount[session->Source()];
+    }
 }
 
 void ConnectionTable::Remove(const HttpSession* session)
 {
     std::lock_guard lock(mMutex);
-    mSessions.erase(session);
+    if (mSessions.erase(session) == 0) {
+        return; // never added: refused for its source
+    }
+    const auto count = mPerSourceCount.find(session->Source());
+    if (count != mPerSourceCount.end() && --count->second == 0) {
+        mPerSourceCount.erase(count);
+    }
 }
 
 bool ConnectionTable::MakeRoom()
@@ -25,26 +32,46 @@ bool ConnectionTable::MakeRoom()
     }
     // The sessions are looked at outside the lock: dropping the last reference to one
     // removes it from the table.
-    const auto sessions = Snapshot();
+    return Evict(Snapshot(), mCapacity, nullptr);
+}
+
+bool ConnectionTable::MakeRoomFor(const std::string& source)
+{
+    if (mPerSource == 0) {
+        return true;
+    }
+    {
+        std::lock_guard lock(mMutex);
+        const auto count = mPerSourceCount.find(source);
+        if (count == mPerSourceCount.end() || count->second < mPerSource) {
+            return true;
+        }
+    }
+    return Evict(Snapshot(), mPerSource, &source);
+}
+
+bool ConnectionTable::Evict(
+    const std::vector<std::shared_ptr<HttpSession>>& sessions, size_t limit, const std::string* source)
+{
+    const EvictionOrder order(mGrace, std::chrono::steady_clock::now().time_since_epoch().count());
     size_t open = 0;
-    std::shared_ptr<HttpSession> idle;
-    std::shared_ptr<HttpSession> slow;
+    std::shared_ptr<HttpSession> victim;
+    ConnectionProgress weakest;
     for (const auto& session : sessions) {
-        if (session->IsClosing()) {
+        if (session->IsClosing() || (source != nullptr && session->Source() != *source)) {
             continue;
         }
         ++open;
-        const auto phase = session->CurrentPhase();
-        auto& best = phase == HttpSession::Phase::Idle ? idle : slow;
-        if (phase != HttpSession::Phase::Busy && (!best || session->PhaseSince() < best->PhaseSince())) {
-            best = session;
+        const ConnectionProgress progress = session->Progress();
+        if (EvictionOrder::MayGiveWay(progress) && (victim == nullptr || order.Before(progress, weakest))) {
+            victim = session;
+            weakest = progress;
         }
     }
-    if (open < mCapacity) {
+    if (open < limit) {
         return true; // the others are closing already
     }
-    const auto& victim = idle ? idle : slow;
-    if (!victim) {
+    if (victim == nullptr) {
         return false;
     }
     victim->Close();
@@ -70,6 +97,7 @@ std::vector<std::shared_ptr<HttpSession>> ConnectionTable::Snapshot() const
     }
     return sessions;
 }
+
 size_t ConnectionTable::Size() const
 {
     std::lock_guard lock(mMutex);

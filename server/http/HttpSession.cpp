@@ -8,9 +8,10 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/http/error.hpp>
-#include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 namespace parkfuse::server {
 namespace {
@@ -43,6 +44,7 @@ bool IsDisconnect(const boost::beast::error_code& error)
 HttpSession::HttpSession(asio::ip::tcp::socket socket, const Context& context)
     : mContext(context),
       mStream(std::move(socket)),
+      mSource(SourceOf(mStream.socket())),
       mBuffer(context.limits.maxHead + context.limits.maxBody + kReadChunk)
 {
     mSince = SteadyNow();
@@ -51,6 +53,26 @@ HttpSession::HttpSession(asio::ip::tcp::socket socket, const Context& context)
 HttpSession::~HttpSession()
 {
     mContext.table.Remove(this);
+}
+
+std::string HttpSession::SourceOf(const asio::ip::tcp::socket& socket)
+{
+    boost::system::error_code error;
+    const auto endpoint = socket.remote_endpoint(error);
+    if (error) {
+        return "-";
+    }
+    const asio::ip::address address = endpoint.address();
+    if (!address.is_v6()) {
+        return address.to_string();
+    }
+    const asio::ip::address_v6 v6 = address.to_v6();
+    if (v6.is_v4_mapped()) {
+        return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+    }
+    auto bytes = v6.to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return asio::ip::address_v6(bytes).to_string() + "/64";
 }
 
 void HttpSession::Start()
@@ -66,6 +88,11 @@ void HttpSession::Close()
             self->Shut();
         }
     });
+}
+
+ConnectionProgress HttpSession::Progress() const
+{
+    return {mPhase, mSince, mBytes};
 }
 
 void HttpSession::SetPhase(Phase phase)
@@ -84,8 +111,13 @@ void HttpSession::WaitForRequest()
         ReadRequest(); // pipelined: the next request is here already
         return;
     }
-    SetPhase(Phase::Idle);
-    mStream.expires_after(mContext.limits.idleTimeout);
+    // A client sends its request as soon as it has connected; one that sends nothing holds
+    // a slot for nobody, so it gets far less time than a client between two requests.
+    const bool fresh = mPhase == Phase::Fresh;
+    if (!fresh) {
+        SetPhase(Phase::Idle);
+    }
+    mStream.expires_after(fresh ? mContext.limits.firstByteTimeout : mContext.limits.idleTimeout);
     mStream.async_read_some(mBuffer.prepare(kReadChunk),
         [self = shared_from_this()](boost::beast::error_code error, size_t bytes) {
             if (error) {
@@ -100,13 +132,58 @@ void HttpSession::WaitForRequest()
 void HttpSession::ReadRequest()
 {
     SetPhase(Phase::Head);
+    mBytes = static_cast<int64_t>(mBuffer.size());
     mParser.emplace();
+    mParser->eager(true);
     mParser->header_limit(static_cast<std::uint32_t>(mContext.limits.maxHead));
     mParser->body_limit(mContext.limits.maxBody);
     // One deadline for the whole request, however it trickles in.
     mStream.expires_after(mContext.limits.headDeadline);
-    http::async_read(mStream, mBuffer, *mParser,
-        [self = shared_from_this()](boost::beast::error_code error, size_t) { self->OnRead(error); });
+    Parse();
+}
+
+void HttpSession::Parse()
+{
+    boost::beast::error_code error;
+    while (mBuffer.size() > 0 && !mParser->is_done()) {
+        const size_t used = mParser->put(mBuffer.data(), error);
+        mBuffer.consume(used);
+        if (error == http::error::need_more) {
+            error = {};
+            break;
+        }
+        if (error) {
+            OnRead(error);
+            return;
+        }
+        if (used == 0) {
+            break;
+        }
+    }
+    if (mParser->is_done()) {
+        OnRead({});
+        return;
+    }
+    ReadMore();
+}
+
+void HttpSession::ReadMore()
+{
+    const size_t room = mBuffer.max_size() - mBuffer.size();
+    if (room == 0) {
+        OnRead(http::error::buffer_overflow);
+        return;
+    }
+    mStream.async_read_some(mBuffer.prepare(std::min(room, kReadChunk)),
+        [self = shared_from_this()](boost::beast::error_code error, size_t bytes) {
+            if (error) {
+                self->OnRead(error == asio::error::eof ? http::error::partial_message : error);
+                return;
+            }
+            self->mBuffer.commit(bytes);
+            self->mBytes += static_cast<int64_t>(bytes);
+            self->Parse();
+        });
 }
 
 void HttpSession::OnRead(boost::beast::error_code error)
@@ -150,6 +227,7 @@ void HttpSession::Dispatch(const Request& request)
     HttpCall call;
     call.post = request.method() == http::verb::post;
     call.target = std::string(request.target().data(), request.target().size());
+    call.peer = mSource;
     if (mContext.handler.TakesForms()) {
         const auto cookie = request[http::field::cookie];
         call.cookie = std::string(cookie.data(), cookie.size());
@@ -215,6 +293,7 @@ void HttpSession::Linger()
     if (mLingered == 0) {
         mClosing = true;
         SetPhase(Phase::Head);
+        mBytes = 0;
         boost::beast::error_code ignored;
         mStream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
         mStream.expires_after(mContext.limits.lingerTimeout);

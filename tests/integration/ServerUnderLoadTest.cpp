@@ -113,7 +113,7 @@ TEST_F(ServerUnderLoadTest, SlowClientsHoldNothingAndAreCutAtTheDeadline)
 // Past the connection cap, idle connections make room for new ones, longest idle first.
 TEST_F(ServerUnderLoadTest, IdleConnectionsMakeRoomAtTheCap)
 {
-    ASSERT_GT(Start({"--max-connections", "40", "--idle-timeout", "60"}), 0);
+    ASSERT_GT(Start({"--max-connections", "40", "--idle-timeout", "60", "--first-byte-timeout", "60"}), 0);
     std::vector<RawConnection> idle;
     for (int i = 0; i < 100; ++i) {
         idle.emplace_back(mPort);
