@@ -189,21 +189,30 @@ HttpAnswer ConsoleHandler::LoginPage(int status, std::string_view notice)
 HttpAnswer ConsoleHandler::Login(const HttpCall& call, const net::QueryParams& form)
 {
     const int64_t now = mClock();
-    if (!mLimiter.Allows(now)) {
-        spdlog::warn("console sign-in refused: too many failed attempts");
-        return LoginPage(429, "Too many failed attempts; wait a minute and try again.");
+    const std::string& source = call.peer;
+    if (const auto verdict = mLimiter.Check(source, now); !verdict.allowed) {
+        spdlog::info("console sign-in from {} refused for {} s: too many failed attempts{}", source,
+            verdict.retryAfter, verdict.global ? " from all addresses" : "");
+        HttpAnswer answer = LoginPage(429,
+            std::string(verdict.global ? "Too many failed sign-ins of late" : "Too many failed attempts from here")
+                + "; try again in " + std::to_string(verdict.retryAfter) + " s.");
+        answer.headers.emplace_back("Retry-After", std::to_string(verdict.retryAfter));
+        return answer;
     }
     if (!SameSecret(ConsoleRequest::Value(form, "csrf"), CookieValue(call.cookie, kLoginCookie))) {
         return LoginPage(403, "The sign-in form was stale; try again.");
     }
     if (!PasswordHash::Verify(ConsoleRequest::Value(form, "password"), mPasswordHash)) {
-        mLimiter.Failed(now);
-        spdlog::warn("console sign-in failed: wrong password");
+        mLimiter.Failed(source, now);
+        spdlog::warn("console sign-in from {} failed: wrong password", source);
+        // Where and when, never what was typed.
+        AuditStore(mDatabase).Record({now, "-", "sign-in failed", "from " + source});
         return LoginPage(401, "Wrong password.");
     }
+    mLimiter.Succeeded(source);
     const auto session = mSessions.Create(now);
-    spdlog::info("console session {} signed in", session.id);
-    AuditStore(mDatabase).Record({now, session.id, "sign in", ""});
+    spdlog::info("console session {} signed in from {}", session.id, source);
+    AuditStore(mDatabase).Record({now, session.id, "sign in", "from " + source});
     HttpAnswer answer = ConsoleAnswer::Redirect("/");
     answer.headers.emplace_back("Set-Cookie", ConsoleAnswer::Cookie(kSessionCookie, session.token, mSessions.Lifetime()));
     answer.headers.emplace_back("Set-Cookie", ConsoleAnswer::Cookie(kLoginCookie, "", 0));
