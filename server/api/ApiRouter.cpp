@@ -87,10 +87,11 @@ ApiReply ApiRouter::Handle(std::string_view path, std::string_view query)
         if (error.Kind() == DatabaseError::Fault::BadText) {
             return ApiReply::Failure(ApiCode::BadRequest, "text is not UTF-8");
         }
-        spdlog::error("{}: {}", path, error.what());
+        // An outage is logged by the database once, not by every request that meets it.
         if (error.IsUnavailable()) {
             return ApiReply::Failure(ApiCode::Unavailable, "service unavailable", 503);
         }
+        spdlog::error("{}: {}", path, error.what());
         return ApiReply::Failure(ApiCode::Internal, "internal error");
     } catch (const std::exception& error) {
         // The message is SQLite's or the library's, never a parameter's value.

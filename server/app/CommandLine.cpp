@@ -70,6 +70,11 @@ int CommandLine::Main(int argc, char** argv)
            "seconds a new connection may take to send the first byte of its request (default 2)")
         ->check(CLI::Range(0.05, 3600.0))
         ->option_text("SECONDS");
+    app.add_option("--db-wait", options.dbWait,
+           "seconds to wait, with growing pauses, for a PostgreSQL database that cannot be reached at start"
+           " (default 60; 0: fail at once)")
+        ->check(CLI::Range(0.0, 86400.0))
+        ->option_text("SECONDS");
     app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off (default info)")
         ->option_text("LEVEL");
     app.footer("Prints \"listening on http://HOST:PORT\" when ready, answers /healthz, logs to standard error and\n"

@@ -10,6 +10,7 @@
 #include "server/console/PasswordHash.h"
 #include "server/console/SettingsPage.h"
 #include "server/console/WithdrawalsPage.h"
+#include "server/db/DatabaseError.h"
 #include "server/store/Token.h"
 
 #include <openssl/crypto.h>
@@ -98,6 +99,13 @@ HttpAnswer ConsoleHandler::Serve(const HttpCall& call)
     }
     try {
         return Route(call, path, std::move(*query));
+    } catch (const DatabaseError& error) {
+        // An outage is logged by the database once, not by every request that meets it.
+        if (error.IsUnavailable()) {
+            return ConsoleAnswer::Refusal(503, "The database cannot be reached just now; nothing was changed.");
+        }
+        spdlog::error("console {}: {}", LoggedName(path), error.what());
+        return ConsoleAnswer::Refusal(500, "The change failed; nothing was changed. The server log has the details.");
     } catch (const std::exception& error) {
         spdlog::error("console {}: {}", LoggedName(path), error.what());
         return ConsoleAnswer::Refusal(500, "The change failed; nothing was changed. The server log has the details.");
