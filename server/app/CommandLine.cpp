@@ -50,8 +50,8 @@ int CommandLine::Main(int argc, char** argv)
         ->check(CLI::Range(1, 64))
         ->option_text("N");
     app.add_option("--max-connections", options.maxConnections,
-           "open connections at most; the slowest unfinished request, else the longest idle, makes room for a new"
-           " one (default 1000)")
+           "open connections at most; a stalled request (slowest first), else the oldest new one, else the longest"
+           " idle makes room for a new one (default 1000)")
         ->check(CLI::Range(1, 1'000'000))
         ->option_text("N");
     app.add_option("--max-connections-per-address", options.maxPerAddress,

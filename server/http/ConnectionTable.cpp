@@ -9,7 +9,7 @@ void ConnectionTable::Add(const std::shared_ptr<HttpSession>& session)
 {
     std::lock_guard lock(mMutex);
     if (mSessions.emplace(session.get(), session).second) {
-        ++mPerSourceCount[session->Source()];
+        mBySource[session->Source()].emplace(session.get(), session);
     }
 }
 
@@ -19,9 +19,9 @@ void ConnectionTable::Remove(const HttpSession* session)
     if (mSessions.erase(session) == 0) {
         return; // never added: refused for its source
     }
-    const auto count = mPerSourceCount.find(session->Source());
-    if (count != mPerSourceCount.end() && --count->second == 0) {
-        mPerSourceCount.erase(count);
+    const auto own = mBySource.find(session->Source());
+    if (own != mBySource.end() && own->second.erase(session) > 0 && own->second.empty()) {
+        mBySource.erase(own);
     }
 }
 
@@ -42,12 +42,12 @@ bool ConnectionTable::MakeRoomFor(const std::string& source)
     }
     {
         std::lock_guard lock(mMutex);
-        const auto count = mPerSourceCount.find(source);
-        if (count == mPerSourceCount.end() || count->second < mPerSource) {
+        const auto own = mBySource.find(source);
+        if (own == mBySource.end() || own->second.size() < mPerSource) {
             return true;
         }
     }
-    return Evict(Snapshot(), mPerSource, &source);
+    return Evict(Snapshot(&source), mPerSource, &source);
 }
 
 bool ConnectionTable::Evict(
@@ -85,12 +85,20 @@ void ConnectionTable::CloseAll()
     }
 }
 
-std::vector<std::shared_ptr<HttpSession>> ConnectionTable::Snapshot() const
+std::vector<std::shared_ptr<HttpSession>> ConnectionTable::Snapshot(const std::string* source) const
 {
     std::vector<std::shared_ptr<HttpSession>> sessions;
     std::lock_guard lock(mMutex);
-    sessions.reserve(mSessions.size());
-    for (const auto& [key, weak] : mSessions) {
+    const auto* among = &mSessions;
+    if (source != nullptr) {
+        const auto own = mBySource.find(*source);
+        if (own == mBySource.end()) {
+            return sessions;
+        }
+        among = &own->second;
+    }
+    sessions.reserve(among->size());
+    for (const auto& [key, weak] : *among) {
         if (auto session = weak.lock()) {
             sessions.push_back(std::move(session));
         }

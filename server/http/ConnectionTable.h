@@ -14,8 +14,8 @@ class HttpSession;
 
 // The open connections, capped in all and per source address. When a cap is reached, a new
 // connection takes the place of the one that gives way first in EvictionOrder: a request
-// trickling slowest or none begun past the grace, then the longest idle, then the oldest;
-// connections with a request in hand are never closed for room.
+// trickling slowest or none begun past the grace, then the oldest younger one, then the
+// longest idle; connections with a request in hand are never closed for room.
 class ConnectionTable {
 public:
     // perSource 0: no limit per source address.
@@ -36,7 +36,8 @@ public:
     size_t Size() const;
 
 private:
-    std::vector<std::shared_ptr<HttpSession>> Snapshot() const;
+    // Every connection, or those of one source.
+    std::vector<std::shared_ptr<HttpSession>> Snapshot(const std::string* source = nullptr) const;
     // Closes the connection that gives way first among the open ones (of one source when
     // given); true when one did, or when fewer than limit were open anyway.
     bool Evict(const std::vector<std::shared_ptr<HttpSession>>& sessions, size_t limit, const std::string* source);
@@ -46,7 +47,8 @@ private:
     std::chrono::steady_clock::duration mGrace;
     mutable std::mutex mMutex;
     std::unordered_map<const HttpSession*, std::weak_ptr<HttpSession>> mSessions;
-    std::unordered_map<std::string, size_t> mPerSourceCount;
+    // Each source's connections, so that its limit is kept without looking at all the others.
+    std::unordered_map<std::string, std::unordered_map<const HttpSession*, std::weak_ptr<HttpSession>>> mBySource;
 };
 
 } // namespace parkfuse::server

@@ -10,8 +10,10 @@ namespace parkfuse::server {
 // Which connection gives way first when the front is full, so that the cap protects clients
 // that are served well: first those that have held a slot past the grace without a whole
 // request, the slowest (fewest bytes a second) first and the longest waiting among equals;
-// then connections idle between requests, longest idle first; last those accepted or begun
-// within the grace, oldest first. A connection being answered never gives way.
+// then those accepted or begun within the grace, oldest first; last those served and idle
+// until their next request, longest idle first. A connection being answered never gives way.
+// (Served ones come last because slow connections that are closed come back at once: at the
+// cap they are always young, and would otherwise push out every served client in turn.)
 class EvictionOrder {
 public:
     // now in steady-clock ticks.
@@ -25,7 +27,7 @@ public:
     bool Before(const ConnectionProgress& a, const ConnectionProgress& b) const;
 
 private:
-    enum class Tier { Stalled, Idle, Young };
+    enum class Tier { Stalled, Young, Idle };
 
     Tier TierOf(const ConnectionProgress& connection) const;
     int64_t Age(const ConnectionProgress& connection) const;

@@ -27,7 +27,8 @@ Named Make(std::string name, Phase phase, int64_t agoMs, int64_t bytes = 0)
 }
 
 // The order in which a full front closes connections to make room: stalled requests by
-// pace (none begun counts as the slowest), then idle ones, then young ones; never busy ones.
+// pace (none begun counts as the slowest), then young ones, then served idle ones; never
+// busy ones.
 TEST(EvictionOrderTest, SlowAndSilentGiveWayBeforeServedAndNewClients)
 {
     const EvictionOrder order(milliseconds(1000), kNow);
@@ -48,10 +49,10 @@ TEST(EvictionOrderTest, SlowAndSilentGiveWayBeforeServedAndNewClients)
         "trickling 1 byte a second",
         "trickling 1 byte a second, younger",
         "trickling 10 bytes a second",
-        "idle 4 s after its reply",
-        "idle 1 s after its reply",
         "new client, request arriving",
         "new client, no byte yet",
+        "idle 4 s after its reply",
+        "idle 1 s after its reply",
     };
     std::sort(connections.begin(), connections.end(),
         [&order](const Named& a, const Named& b) { return order.Before(a.progress, b.progress); });
