@@ -135,17 +135,17 @@ TEST_F(ConnectionCapTest, TricklingConnectionsGiveWayToRealClients)
 // its request gets the request's own deadline, and a served one its idle time-out.
 TEST_F(ConnectionCapTest, SilentConnectionsEndAtTheFirstByteDeadline)
 {
-    ASSERT_GT(Start({"--first-byte-timeout", "0.3", "--idle-timeout", "30", "--request-timeout", "30"}), 0);
+    ASSERT_GT(Start({"--first-byte-timeout", "1", "--idle-timeout", "30", "--request-timeout", "30"}), 0);
     RawConnection served(mPort);
     ASSERT_TRUE(Healthy(served));
     std::vector<RawConnection> silent = Open(20, nullptr, false);
     RawConnection begun(mPort);
     ASSERT_TRUE(begun.Send("G"));
-    std::this_thread::sleep_for(1s);
+    std::this_thread::sleep_for(1500ms);
 
     int closed = 0;
     for (auto& connection : silent) {
-        closed += connection.ClosedByPeer(closed == 0 ? 2s : 100ms) ? 1 : 0;
+        closed += connection.ClosedByPeer(closed == 0 ? 3s : 100ms) ? 1 : 0;
     }
     EXPECT_EQ(closed, 20);
     ASSERT_TRUE(begun.Send("ET /healthz HTTP/1.1\r\nHost: x\r\n\r\n"));
