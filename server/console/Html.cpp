@@ -51,4 +51,9 @@ std::string Html::Amount(int64_t thousandths)
     return server::Amount::ToText(thousandths);
 }
 
+std::string Html::Amount(const CappedSum& thousandths)
+{
+    return (thousandths.Capped() ? "over " : "") + Amount(thousandths.Value());
+}
+
 } // namespace parkfuse::server

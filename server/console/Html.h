@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/store/CappedSum.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,6 +19,8 @@ public:
     static std::string Day(int64_t unixSeconds);
     // Thousandths as decimal units: "12.5".
     static std::string Amount(int64_t thousandths);
+    // A sum of thousandths; one that reached its cap reads "over 9223372036854775.807".
+    static std::string Amount(const CappedSum& thousandths);
 };
 
 } // namespace parkfuse::server

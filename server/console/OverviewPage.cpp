@@ -26,8 +26,8 @@ std::string OverviewPage::Render(const ConsoleRequest& request)
     for (const auto& day : days) {
         const std::string label = Html::Day(day.day);
         accounts.push_back({label, day.accounts, std::to_string(day.accounts)});
-        issued.push_back({label, day.issued, Html::Amount(day.issued)});
-        spent.push_back({label, day.spent, Html::Amount(day.spent)});
+        issued.push_back({label, day.issued.Value(), Html::Amount(day.issued)});
+        spent.push_back({label, day.spent.Value(), Html::Amount(day.spent)});
     }
     std::string html = "<section class=\"panel\"><h2>Today</h2><div class=\"tiles\">";
     html += Tile(std::to_string(reports.CountAccounts()), "accounts");

@@ -30,7 +30,9 @@ std::string SvgChart::Bars(const std::string& title, const std::vector<Bar>& bar
         + std::to_string(kTop + plot) + "\" stroke=\"#D9D9E3\"/>";
     for (size_t i = 0; i < bars.size(); ++i) {
         const Bar& bar = bars[i];
-        const int height = bar.value <= 0 ? 0 : std::max(2, static_cast<int>(bar.value * plot / largest));
+        // In floating point: values may reach the 64-bit limit, and a product of two would not fit.
+        const double share = static_cast<double>(bar.value) / static_cast<double>(largest);
+        const int height = bar.value <= 0 ? 0 : std::max(2, static_cast<int>(share * plot));
         const int x = static_cast<int>(i) * slot + slot / 6;
         const int width = std::max(2, slot * 2 / 3);
         const int middle = x + width / 2;
