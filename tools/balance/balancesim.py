@@ -65,8 +65,21 @@ def parse_run(text):
     return strategy, mode, seconds
 
 
+def asset_roots(binary, data):
+    """The game's asset folders with another `Data` folder of tables in front, or None for the
+    tables the game ships."""
+    data = Path(data).resolve()
+    if data == (REPO / "assets" / "Data").resolve():
+        return None
+    if data.name != "Data":
+        raise ValueError(f"{data}: a folder of tables is named Data")
+    build = Path(binary).resolve().parent.parent
+    return ":".join(str(p) for p in (data.parent, REPO / "assets", build / "assets"))
+
+
 def run_one(args):
     binary, data_assets, text, work_dir, seed, dt, video = args
+    assets = asset_roots(binary, data_assets)
     strategy, mode, seconds = parse_run(text)
     tables = Tables(data_assets)
     ledger = Ledger()
@@ -77,7 +90,8 @@ def run_one(args):
     log = data / "game.log"
     started = time.time()
     if mode == "online":
-        game = Game(binary, data, start_of(1, 8), seed=seed, dt=dt, video_length=video, log=log, trace=data / "trace.log" if TRACE else None)
+        game = Game(binary, data, start_of(1, 8), seed=seed, dt=dt, video_length=video, log=log, trace=data / "trace.log" if TRACE else None,
+                    assets=assets)
         player = STRATEGIES[strategy](game, tables, ledger)
         t0 = game.do("until", node="**/buttonBuy", visible=True, timeout=LOADING)["time"]
         player.play_tutorial()
@@ -93,7 +107,7 @@ def run_one(args):
             for n, ((hour, minute), length) in enumerate(plan):
                 game = Game(binary, data, start_of(day, hour, minute), seed=seed + day * 10 + n, dt=dt,
                             video_length=video, log=log, clock_follows=follows,
-                            trace=data / "trace.log" if TRACE else None)
+                            trace=data / "trace.log" if TRACE else None, assets=assets)
                 follows = game.clock_follows
                 player = STRATEGIES[strategy](game, tables, ledger)
                 player.long_shift = True
@@ -113,7 +127,8 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--game", required=True, help="the parkfuse program")
     parser.add_argument("--out", default=str(REPO / "build" / "balance"), help="folder of the report")
-    parser.add_argument("--data", default=str(REPO / "assets" / "Data"), help="the designer tables the game ships")
+    parser.add_argument("--data", default=str(REPO / "assets" / "Data"),
+                        help="a Data folder of designer tables to play instead of the shipped ones")
     parser.add_argument("--run", action="append", help="STRATEGY:online:Nh or STRATEGY:sessions:Nd (repeatable)")
     parser.add_argument("--jobs", type=int, default=3, help="runs played at once")
     parser.add_argument("--seed", type=int, default=1)
@@ -123,14 +138,21 @@ def main(argv=None):
     parser.add_argument("--bands", default=str(Path(__file__).resolve().parent / "bands.json"))
     parser.add_argument("--docs", help="also copy the charts into this folder (docs/balance)")
     parser.add_argument("--no-check", action="store_true", help="exit 0 even when a run leaves its band")
+    parser.add_argument("--report-only", action="store_true", help="plays nothing: the report from the CSV in --out")
     args = parser.parse_args(argv)
 
     runs = args.run or DEFAULT_RUNS
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
     work = Path(tempfile.mkdtemp(prefix="balance-", dir=out))
-    jobs = [(args.game, args.data, text, work, args.seed, args.dt, args.video) for text in runs]
     results = {}
+    if args.report_only:
+        for text in runs:
+            with open(out / f"{text.replace(':', '_')}.csv", newline="") as f:
+                results[text] = [{k: (v if k == "clock" else float(v) if "." in v else int(v)) for k, v in row.items()}
+                                 for row in csv.DictReader(f)]
+        runs = []
+    jobs = [(args.game, args.data, text, work, args.seed, args.dt, args.video) for text in runs]
     with ProcessPoolExecutor(max_workers=max(1, args.jobs)) as pool:
         for text, rows, took in pool.map(run_one, jobs):
             results[text] = rows

@@ -53,8 +53,9 @@ def number(v):
 
 
 def line_chart(title, x_label, y_label, series, x_range, y_range, x_log=False, y_log=False, band=None,
-               x_format=number, y_format=number):
-    """series: [(name, [(x, y), ...])]; band: [(x, y), ...] polygon drawn behind."""
+               x_format=number, y_format=number, bands=None):
+    """series: [(name, [(x, y), ...])]; band: [(x, y), ...] polygon drawn behind; bands: {series
+    index: polygon}, each drawn in its series' colour."""
     x = Axis(*x_range, log=x_log, pixels=(LEFT, W - RIGHT))
     y = Axis(*y_range, log=y_log, pixels=(H - BOTTOM, TOP))
     out = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{W}" height="{H}" viewBox="0 0 {W} {H}" '
@@ -65,6 +66,11 @@ def line_chart(title, x_label, y_label, series, x_range, y_range, x_log=False, y
         pts = " ".join(f"{x(a):.1f},{y(b):.1f}" for a, b in band)
         out.append(f'<polygon points="{pts}" fill="#29A36A" fill-opacity="0.15" stroke="#29A36A" '
                    f'stroke-opacity="0.5" stroke-dasharray="4 3"/>')
+    for i, polygon in (bands or {}).items():
+        colour = COLOURS[i % len(COLOURS)]
+        pts = " ".join(f"{x(a):.1f},{y(b):.1f}" for a, b in polygon)
+        out.append(f'<polygon points="{pts}" fill="{colour}" fill-opacity="0.12" stroke="{colour}" '
+                   f'stroke-opacity="0.6" stroke-dasharray="4 3"/>')
     for v in x.ticks():
         px = x(v)
         out.append(f'<line x1="{px:.1f}" y1="{TOP}" x2="{px:.1f}" y2="{H - BOTTOM}" stroke="#E3E6EC"/>')
@@ -88,11 +94,11 @@ def line_chart(title, x_label, y_label, series, x_range, y_range, x_log=False, y
         out.append(f'<line x1="{W - RIGHT + 12}" y1="{ly}" x2="{W - RIGHT + 36}" y2="{ly}" stroke="{colour}" '
                    f'stroke-width="3"/>')
         out.append(f'<text x="{W - RIGHT + 42}" y="{ly + 4}">{escape(name)}</text>')
-    if band:
+    if band or bands:
         ly = TOP + 10 + len(series) * 20
         out.append(f'<rect x="{W - RIGHT + 12}" y="{ly - 6}" width="24" height="12" fill="#29A36A" '
                    f'fill-opacity="0.25"/>')
-        out.append(f'<text x="{W - RIGHT + 42}" y="{ly + 4}">intended band</text>')
+        out.append(f'<text x="{W - RIGHT + 42}" y="{ly + 4}">{"intended bands" if bands else "intended band"}</text>')
     out.append("</svg>")
     return "\n".join(out) + "\n"
 

@@ -18,10 +18,12 @@ class Game:
     follows game time by itself, the device clock with it."""
 
     def __init__(self, binary, data_dir, clock, seed=1, dt=0.5, video_length=30, log=None, clock_follows=None,
-                 trace=None):
+                 trace=None, assets=None):
         args = [str(binary), "--headless", "--script", "-", "--data-dir", str(data_dir), "--no-backend",
                 "--seed", str(seed), "--dt", str(dt), "--clock", clock.strftime(CLOCK_FORMAT),
                 "--set", "ads_interstitial_length=0", "--log-level", "warn"]
+        if assets:
+            args += ["--assets", assets]
         for net in NETWORKS:
             args += ["--set", f"ads_{net}_latency=0.5", "--set", f"ads_{net}_video_length={video_length}"]
         self.dt = dt

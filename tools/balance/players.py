@@ -60,6 +60,7 @@ class ModelPlayer:
         self.tables = tables
         self.ledger = ledger
         self.actions_in_step = 0
+        self.no_video_until = -1.0
 
     # The loop.
 
@@ -94,19 +95,51 @@ class ModelPlayer:
             ending(self.state())
 
     def act(self, st, end):
-        return self.settle_dialogs(st) or self.board_step(st)
+        return self.settle_dialogs(st) or self.open_box(st) or self.board_step(st)
+
+    def open_box(self, st):
+        # Even a player who ignores the prizes clears the boxes off the places.
+        for c in st.get("board") or []:
+            if c["placeType"] == 2:
+                return self.game.tap(f"**/Box{c['index']}")
+        return False
 
     # Dialogs.
 
     def watch_video(self, button):
-        """Taps a video button with the next video watched to the end; true when it was there."""
-        if not self.game.visible(button):
+        """Taps a video button with the next video watched to the end; true when one played.
+        When none comes (not loaded yet, or the networks' daily limits reached), the player asks
+        again a minute later."""
+        if self.videos_out or not self.game.visible(button):
             return False
         self.game.try_do("ads", next="reward")
         if not self.game.tap(button):
             return False
+        return self.sit_through_video()
+
+    @property
+    def videos_out(self):
+        return self.game.time < self.no_video_until
+
+    def ad_screen(self):
+        return ((self.state().get("ads") or {}).get("simulated") or {}).get("screen")
+
+    def sit_through_video(self):
+        # A video may first have to load; none within a few seconds means none is left today.
+        for _ in range(12):
+            self.game.try_do("frames", n=2)
+            screen = self.ad_screen()
+            if screen:
+                break
+        if not screen or screen.get("kind") != "video":
+            self.no_video_until = self.game.time + 60
+            return False
         self.ledger.videos += 1
-        self.game.advance(self.game.video_length + 1.5)
+        self.game.advance(self.game.video_length + 1)
+        for _ in range(10):
+            if not self.ad_screen():
+                break
+            self.game.advance(1)
         return True
 
     def close(self, dialog):
@@ -193,6 +226,7 @@ class FullPlayer(ModelPlayer):
     videos, spins from the daily allowance."""
 
     name = "full"
+    video_level = 10  # below it the rewards are too small to sit through a video for
 
     def __init__(self, game, tables, ledger):
         super().__init__(game, tables, ledger)
@@ -205,6 +239,9 @@ class FullPlayer(ModelPlayer):
                 self.buy_with_diamonds(st) or self.board_step(st))
 
     def handle_dialog(self, top, st):
+        if st.get("level", 1) < self.video_level:
+            self.close(top)
+            return
         if top == "Reward" and self.watch_video("**/RewardDialog/Frame/buttonDouble"):
             return
         if top == "Upgrade" and self.watch_video("**/UpgradeDialog/Frame/buttonJump"):
@@ -218,12 +255,6 @@ class FullPlayer(ModelPlayer):
             return False
         self.next_look[feature] = self.game.time + every
         return True
-
-    def open_box(self, st):
-        for c in st.get("board") or []:
-            if c["placeType"] == 2:
-                return self.game.tap(f"**/Box{c['index']}")
-        return False
 
     def buy_with_diamonds(self, st):
         fast, top = st.get("fastLevel", 1), st.get("purchaseLevel", 1)
@@ -277,7 +308,8 @@ class FullPlayer(ModelPlayer):
 
     def features(self, st, end):
         acted = False
-        if st.get("speedupRest", 0) <= 0 and self.due("speedup", 20):
+        videos = st.get("level", 1) >= self.video_level
+        if videos and st.get("speedupRest", 0) <= 0 and self.due("speedup", 20):
             acted |= self.speed_up()
         if self.due("lucky", 60) and (st.get("luckyTimes") or 0) < self.tables.lucky_total:
             acted |= self.spin_wheel(st)
@@ -310,10 +342,14 @@ class FullPlayer(ModelPlayer):
         used = st.get("luckyTimes") or 0
         spun = False
         while used < self.tables.lucky_total and game.visible("**/LuckyDialog/Frame/buttonFree"):
-            if used >= self.tables.lucky_free:
+            paid = used >= self.tables.lucky_free
+            if paid and self.videos_out:
+                break
+            if paid:
                 game.try_do("ads", next="reward")
-                self.ledger.videos += 1
             if not game.tap("**/LuckyDialog/Frame/buttonFree"):
+                break
+            if paid and not self.sit_through_video():
                 break
             spun = True
             # The wheel turns, stops and pays through the reward dialog.

@@ -32,10 +32,16 @@ def fmt_minutes(m):
     return f"{m / 1440:.1f} d"
 
 
+def band_of(name, bands):
+    """{level: (earliest, latest)} of a run: its strategy's band, else its mode's."""
+    mode = mode_of(name)
+    return {int(k): v for k, v in bands.get(name.split(":")[0] + ":" + mode, bands.get(mode, {})).items()}
+
+
 def band_check(name, rows, bands):
     """Levels outside the band: (level, reached-or-None, (earliest, latest))."""
     mode = mode_of(name)
-    band = {int(k): v for k, v in bands.get(name.split(":")[0] + ":" + mode, bands.get(mode, {})).items()}
+    band = band_of(name, bands)
     if not rows or not band:
         return []
     reached = first_reach(rows, "level")
@@ -72,18 +78,20 @@ def write(out, results, tables, bands, docs=None):
     if online:
         series = [(n, [(max(r["minute"], 0.5) / 60, r["level"]) for r in results[n]]) for n in online]
         top = max(max(r["minute"] for r in results[n]) for n in online) / 60
-        band = charts.band_polygon({int(k): v for k, v in bands.get("online", {}).items()}, 1 / 60)
+        polygons = {i: charts.band_polygon(band_of(n, bands), 1 / 60) for i, n in enumerate(online) if band_of(n, bands)}
         chart("levels_online.svg", charts.line_chart(
             "Level over hours of play (one sitting)", "hours played (log)", "player level", series,
-            (1 / 60, max(top, 1)), (1, tables.max_level), x_log=True, band=band))
+            (1 / 60, max(top, 1)), (1, tables.max_level), x_log=True, bands=polygons))
     if sessions:
         series = [(n, [(r["day"] - 1 + int(r["clock"][11:13]) / 24, r["level"]) for r in results[n]]) for n in sessions]
         top = max(results[n][-1]["day"] for n in sessions if results[n])
-        band = charts.band_polygon({int(k): v for k, v in bands.get("sessions", {}).items()}, 1)
-        band = [(x - 1, y) for x, y in band]
+        # A level reached on day d lies between d - 1 and d on the chart's axis.
+        polygons = {i: [(x - 1 if j < len(band_of(n, bands)) else x, y)
+                        for j, (x, y) in enumerate(charts.band_polygon(band_of(n, bands)))]
+                    for i, n in enumerate(sessions) if band_of(n, bands)}
         chart("levels_sessions.svg", charts.line_chart(
             "Level over days of short sessions", "day of play", "player level", series,
-            (0, max(top, 1)), (1, tables.max_level), band=band, x_format=lambda v: f"{v + 1:g}"))
+            (0, max(top, 1)), (1, tables.max_level), bands=polygons, x_format=lambda v: f"{v + 1:g}"))
     series = [(n, [(max(r["minute"], 0.5) / 60, max(r["earnSpeed"], 1)) for r in results[n]]) for n in names]
     top = max((r["minute"] for n in names for r in results[n]), default=60) / 60
     chart("income.svg", charts.line_chart(

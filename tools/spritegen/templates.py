@@ -106,9 +106,9 @@ def recycle_area():
 
 def recycle_hint():
     # Over the buy button, where the recycle area opens while a car is dragged.
-    return node("recycleHint", at(BUY_POS[0], BUY_POS[1] - 80, 440, 40),
-                [image("Board/pill", color="#2F3545E0"), {"type": "Animator", "state": "Pulse", "clips": HINT_CLIP}],
-                [node("hintText", None, [label("No merges left: drag a car down here to recycle it", 22, GOLD)])],
+    return node("recycleHint", at(360, BUY_POS[1] - 82, 660, 44),
+                [image("Board/pill", color=GOLD), {"type": "Animator", "state": "Pulse", "clips": HINT_CLIP}],
+                [node("hintText", None, [label("No merges left: drag a car down here to recycle it", 22, INK)])],
                 active=False)
 
 
