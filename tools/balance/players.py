@@ -11,6 +11,7 @@ drags and dialogs, with videos watched to the end where the strategy uses them.
 """
 
 from collections import defaultdict
+from datetime import datetime
 
 TUTORIAL = [
     ("wait", {"seconds": 0.6}),
@@ -61,12 +62,16 @@ class ModelPlayer:
         self.ledger = ledger
         self.actions_in_step = 0
         self.no_video_until = -1.0
+        self.on_tick = None
 
     # The loop.
 
     def state(self):
         st = self.game.state()
         self.ledger.see(st.get("diamonds", 0))
+        # Every look counts for the minute-by-minute record, long feature visits included.
+        if self.on_tick is not None:
+            self.on_tick(st)
         return st
 
     def play_tutorial(self):
@@ -76,23 +81,19 @@ class ModelPlayer:
         for cmd, fields in TUTORIAL:
             self.game.try_do(cmd, **fields)
         self.game.sync_clock()
-        st = self.game.state()
-        # The tutorial's last step took the car onto the track; it may stay there.
-        self.ledger.see(st.get("diamonds", 0))
+        self.state()  # the level-up's diamonds count as earned
 
-    def play(self, seconds, on_tick, ending=None):
-        """Plays `seconds` of game time; `on_tick(state)` after every step of waiting."""
+    def play(self, seconds, on_tick):
+        """Plays `seconds` of game time; `on_tick(state)` at every look at the game."""
+        self.on_tick = on_tick
         end = self.game.time + seconds
         while self.game.time < end:
             st = self.state()
-            on_tick(st)
             if self.actions_in_step < 40 and self.act(st, end):
                 self.actions_in_step += 1
                 continue
             self.actions_in_step = 0
             self.game.advance(min(self.step, max(end - self.game.time, 0.01)))
-        if ending is not None:
-            ending(self.state())
 
     def act(self, st, end):
         return self.settle_dialogs(st) or self.open_box(st) or self.board_step(st)
@@ -125,7 +126,7 @@ class ModelPlayer:
         return ((self.state().get("ads") or {}).get("simulated") or {}).get("screen")
 
     def sit_through_video(self):
-        # A video may first have to load; none within a few seconds means none is left today.
+        # A video may first have to load; none within a few seconds means none for now.
         for _ in range(12):
             self.game.try_do("frames", n=2)
             screen = self.ad_screen()
@@ -136,10 +137,9 @@ class ModelPlayer:
             return False
         self.ledger.videos += 1
         self.game.advance(self.game.video_length + 1)
-        for _ in range(10):
-            if not self.ad_screen():
-                break
-            self.game.advance(1)
+        if self.ad_screen():
+            self.game.tap("**/AdScreen/buttonClose")
+            self.game.try_do("frames", n=2)
         return True
 
     def close(self, dialog):
@@ -151,7 +151,21 @@ class ModelPlayer:
             self.game.try_do("key", key="Escape")
         self.game.try_do("frames", n=1)
 
+    def settle_ad(self, st):
+        """An ad still on the screen (one that waits for its close button): sat out, then closed."""
+        screen = ((st.get("ads") or {}).get("simulated") or {}).get("screen")
+        if not screen:
+            return False
+        if screen.get("remaining", 0) > 0:
+            self.game.advance(screen["remaining"] + 0.5)
+        else:
+            self.game.tap("**/AdScreen/buttonClose")
+            self.game.try_do("frames", n=2)
+        return True
+
     def settle_dialogs(self, st):
+        if self.settle_ad(st):
+            return True
         dialogs = st.get("dialogs") or []
         if not dialogs:
             return False
@@ -226,7 +240,8 @@ class FullPlayer(ModelPlayer):
     videos, spins from the daily allowance."""
 
     name = "full"
-    video_level = 10  # below it the rewards are too small to sit through a video for
+    feature_level = 5  # the first minutes go to the board
+    video_level = 10   # below it the rewards are too small to sit through a video for
 
     def __init__(self, game, tables, ledger):
         super().__init__(game, tables, ledger)
@@ -307,6 +322,8 @@ class FullPlayer(ModelPlayer):
     # The features, each looked at now and then.
 
     def features(self, st, end):
+        if st.get("level", 1) < self.feature_level:
+            return False
         acted = False
         videos = st.get("level", 1) >= self.video_level
         if videos and st.get("speedupRest", 0) <= 0 and self.due("speedup", 20):
@@ -343,7 +360,7 @@ class FullPlayer(ModelPlayer):
         spun = False
         while used < self.tables.lucky_total and game.visible("**/LuckyDialog/Frame/buttonFree"):
             paid = used >= self.tables.lucky_free
-            if paid and self.videos_out:
+            if paid and (self.videos_out or st.get("level", 1) < self.video_level):
                 break
             if paid:
                 game.try_do("ads", next="reward")
@@ -406,7 +423,6 @@ class FullPlayer(ModelPlayer):
         return True
 
     def shift_done(self, work, row):
-        from datetime import datetime
         try:
             started = datetime.fromisoformat(work["record"].replace(" ", "T"))
         except (KeyError, ValueError):
