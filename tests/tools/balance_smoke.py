@@ -15,7 +15,7 @@ if os.environ.get("PARKFUSE_BALANCE_LONG"):
     # The whole simulation, bands checked (half an hour or more).
     sys.exit(balancesim.main(["--game", game, "--out", str(out)]))
 
-runs = ["model:online:4m", "full:online:8m", "idler:sessions:1d"]
+runs = ["model:online:4m", "full:online:8m", "idler:sessions:1d", "model:sessions:1d"]
 code = balancesim.main(["--game", game, "--out", str(out), "--no-check", "--jobs", "3", "--video", "5"]
                        + [a for r in runs for a in ("--run", r)])
 assert code == 0, code
@@ -26,12 +26,14 @@ def rows(run):
         return list(csv.DictReader(f))
 
 
-model, full, idler = (rows(r) for r in runs)
+model, full, idler, steady = (rows(r) for r in runs)
 assert len(model) >= 4, model
 assert int(model[-1]["level"]) >= 5, model[-1]
 assert float(model[-1]["earnSpeed"]) > 0, model[-1]
-# The full player watched videos, earned diamonds (doubled) and spent some on cars.
-assert int(full[-1]["videos"]) > 0 and int(full[-1]["spent"]) > 0, full[-1]
+# The full player spent diamonds on cars; the model player doubled its offline earnings by video
+# when it came back for the second and third sessions.
+assert int(full[-1]["spent"]) > 0, full[-1]
+assert int(steady[-1]["videos"]) == 2 and steady[-1]["day"] == "1", steady[-1]
 assert int(full[-1]["earned"]) > int(model[-1]["earned"]), (full[-1], model[-1])
 # Two visits of three minutes, the second one after the offline time.
 assert {r["clock"][11:13] for r in idler} >= {"08", "20"}, [r["clock"] for r in idler]

@@ -53,7 +53,7 @@ def number(v):
 
 
 def line_chart(title, x_label, y_label, series, x_range, y_range, x_log=False, y_log=False, band=None,
-               x_format=number, y_format=number, bands=None):
+               x_format=number, y_format=number, bands=None, band_label=None):
     """series: [(name, [(x, y), ...])]; band: [(x, y), ...] polygon drawn behind; bands: {series
     index: polygon}, each drawn in its series' colour."""
     x = Axis(*x_range, log=x_log, pixels=(LEFT, W - RIGHT))
@@ -98,7 +98,7 @@ def line_chart(title, x_label, y_label, series, x_range, y_range, x_log=False, y
         ly = TOP + 10 + len(series) * 20
         out.append(f'<rect x="{W - RIGHT + 12}" y="{ly - 6}" width="24" height="12" fill="#29A36A" '
                    f'fill-opacity="0.25"/>')
-        out.append(f'<text x="{W - RIGHT + 42}" y="{ly + 4}">{"intended bands" if bands else "intended band"}</text>')
+        out.append(f'<text x="{W - RIGHT + 42}" y="{ly + 4}">{band_label or ("intended bands" if bands else "intended band")}</text>')
     out.append("</svg>")
     return "\n".join(out) + "\n"
 

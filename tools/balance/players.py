@@ -75,7 +75,7 @@ class ModelPlayer:
         return st
 
     def play_tutorial(self):
-        st = self.game.state()
+        st = self.state()
         if st.get("guideStep", 0) == 0 and st.get("guidePassed"):
             return
         for cmd, fields in TUTORIAL:

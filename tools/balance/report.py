@@ -109,7 +109,7 @@ def write(out, results, tables, bands, docs=None):
         f"Cash value of the diamonds earned, per hour of play (at {tables.rate:g} diamonds to $1)",
         "hours played", "$ an hour of play", series, (0, max(top, 1)),
         (0, max([p[1] for _, pts in series for p in pts] + [limit]) * 1.15), y_format=lambda v: f"${v:.3f}",
-        band=[(0, 0), (max(top, 1), 0), (max(top, 1), limit), (0, limit)]))
+        band=[(0, 0), (max(top, 1), 0), (max(top, 1), limit), (0, limit)], band_label="affordable"))
 
     lines = ["# Balance simulation", "",
              "Played by `tools/balance/balancesim.py` on the real game through the automation driver.", ""]
@@ -131,7 +131,8 @@ def write(out, results, tables, bands, docs=None):
         cells.append(f"level {end['level']} after {fmt_minutes(end['minute'])} played")
         lines.append(f"| {n} | " + " | ".join(cells) + " |")
     lines += ["", "## Band and cash value", "", "| run | levels outside the band | diamonds earned | "
-              "videos | cash value per hour of play |", "|---|---|---|---|---|"]
+              "videos | cash value per hour of play | per day | within what the operator affords |",
+              "|---|---|---|---|---|---|---|"]
     ok = True
     for n in names:
         misses = band_check(n, results[n], bands)
@@ -140,9 +141,13 @@ def write(out, results, tables, bands, docs=None):
                          for lv, t, (lo, hi) in misses) or "none"
         rows = results[n]
         cash = cash_per_hour(rows, tables.rate)
-        ok &= cash <= limit
+        per_day = rows[-1]["earned"] / tables.rate / max(rows[-1]["day"], 1) if rows else 0.0
+        # A player who plays minutes a day is judged by the day, everyone else by the hour played.
+        ceiling = bands.get("cashPerDay", {}).get(n.split(":")[0])
+        affordable = per_day <= ceiling if ceiling is not None else cash <= limit
+        ok &= affordable
         lines.append(f"| {n} | {text} | {rows[-1]['earned'] if rows else 0} | {rows[-1]['videos'] if rows else 0} "
-                     f"| ${cash:.4f} |")
+                     f"| ${cash:.4f} | ${per_day:.4f} | {'yes' if affordable else 'NO'} |")
     lines += [""] + [f"![{f}]({f})" for f in files] + [""]
     (out / "report.md").write_text("\n".join(lines))
     html = ["<!doctype html><meta charset='utf-8'><title>Balance simulation</title>",
