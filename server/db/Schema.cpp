@@ -126,6 +126,15 @@ CREATE TABLE request_keys(
   created_at {int} NOT NULL,
   PRIMARY KEY(user_id, request_key)){compact};
 )sql",
+    // 3: what each account has been credited on its latest day (thousandths), for the daily bound.
+    R"sql(
+CREATE TABLE daily_credits(
+  user_id TEXT NOT NULL REFERENCES accounts(user_id),
+  currency TEXT NOT NULL,
+  day {int} NOT NULL,
+  credited {int} NOT NULL CHECK(credited >= 0),
+  PRIMARY KEY(user_id, currency)){compact};
+)sql",
 };
 
 std::string Render(std::string text, Dialect dialect)

@@ -211,6 +211,21 @@ TEST_F(PostgresServersTest, LostConnectionsAnswerUnavailableAndRecover)
     EXPECT_EQ(served, 3);
     EXPECT_GE(unavailable, 1);
     EXPECT_EQ(Balance(user, 0), credited);
+
+    // One line when the outage began and one when it ended, not one per refused request.
+    EXPECT_EQ(mServers[0].Terminate(), 0);
+    const std::string log = testing_support::ReadFile(mTemp.Path() / "server0.log");
+    auto count = [&log](const std::string& text) {
+        int found = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(count("database unavailable"), 1) << log;
+    EXPECT_EQ(count("database reachable again after"), 1) << log;
+    EXPECT_EQ(count(" error "), 1) << log;
+    EXPECT_NE(log.find(" attempts failed meanwhile"), std::string::npos) << log;
 }
 
 } // namespace
