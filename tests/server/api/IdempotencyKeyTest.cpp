@@ -170,9 +170,12 @@ TEST_P(KeyMigrationTest, AnOlderDatabaseGainsTheKeysAndKeepsItsRows)
     {
         Database database(store.Location());
         user = AccountStore(database).Register(kAppKey, "gems", kNow).userId;
-        ASSERT_TRUE(BalanceStore(database).Change(user, "gems", 7000, "Level_2", kNow));
+        ASSERT_EQ(BalanceStore(database).Change(user, "gems", 7000, "Level_2", kNow), BalanceStore::Outcome::Applied);
         auto connection = database.Acquire();
-        connection->Exec("DROP TABLE request_keys");
+        // Back to version 1: without the tables of every later version.
+        for (const char* table : {"daily_credits", "request_keys"}) {
+            connection->Exec((std::string("DROP TABLE IF EXISTS ") + table).c_str());
+        }
         connection->Exec("DELETE FROM schema_version WHERE version > 1");
     }
     Database database(store.Location());
@@ -183,7 +186,7 @@ TEST_P(KeyMigrationTest, AnOlderDatabaseGainsTheKeysAndKeepsItsRows)
     mark.key = kKey;
     mark.userId = user;
     mark.now = kNow;
-    EXPECT_TRUE(balances.Change(user, "gems", 3000, "Level_3", kNow, &mark));
+    EXPECT_EQ(balances.Change(user, "gems", 3000, "Level_3", kNow, &mark), BalanceStore::Outcome::Applied);
     mark.sign = "sign-2";
     EXPECT_THROW(balances.Change(user, "gems", 3000, "Level_3", kNow + 250, &mark), AlreadyServed);
     EXPECT_EQ(balances.Query(user, "gems"), 10000);
