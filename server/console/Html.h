@@ -21,6 +21,9 @@ public:
     static std::string Amount(int64_t thousandths);
     // A sum of thousandths; one that reached its cap reads "over 9223372036854775.807".
     static std::string Amount(const CappedSum& thousandths);
+    // The same, short enough for a chart: from 100,000 units on in thousands (K), millions
+    // (M), billions (B) or trillions (T) with one decimal cut off, "1.2M".
+    static std::string Brief(const CappedSum& thousandths);
 };
 
 } // namespace parkfuse::server

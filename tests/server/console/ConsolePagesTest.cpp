@@ -274,6 +274,8 @@ TEST_P(ConsolePagesTest, TheOverviewShowsSumsPastSixtyFourBitsAsOver)
     EXPECT_NE(page.body.find("<b>over 9223372036854775.807</b><span>diamonds spent today"), std::string::npos);
     EXPECT_NE(page.body.find(": 3000000000000.369</title>"), std::string::npos) << "yesterday, exact";
     EXPECT_NE(page.body.find(": over 9223372036854775.807</title>"), std::string::npos);
+    EXPECT_NE(page.body.find("class=\"v\">over 9223.3T</text>"), std::string::npos) << "short above the bar";
+    EXPECT_NE(page.body.find("class=\"v\">3.0T</text>"), std::string::npos);
     size_t bars = 0;
     for (size_t at = page.body.find(" height=\""); at != std::string::npos; at = page.body.find(" height=\"", at + 1)) {
         const int height = std::stoi(page.body.substr(at + 9));
