@@ -163,7 +163,9 @@ private:
     void Receive()
     {
         mParser.emplace();
-        mParser->body_limit(boost::none); // a whole catalogue may be megabytes
+        // A whole catalogue may be megabytes. (Not boost::none: Boost 1.74 compares a
+        // Content-Length against an empty limit as larger.)
+        mParser->body_limit(std::uint64_t{1} << 30);
         http::async_read(mSocket, mBuffer, *mParser, [self = shared_from_this()](boost::system::error_code error, size_t) {
             const auto now = Clock::now();
             if (error) {

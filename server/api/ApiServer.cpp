@@ -31,23 +31,24 @@ ApiServer::~ApiServer()
 HttpAnswer ApiServer::Answer(std::string_view target)
 {
     const auto [path, query] = Split(target);
-    return ToAnswer(path == kHealthPath ? Health() : mService.Handle(path, query));
+    return ToAnswer(path == kHealthPath ? Health(mService.Healthy()) : mService.Handle(path, query));
 }
 
 std::optional<HttpAnswer> ApiServer::AnswerAtOnce(std::string_view target)
 {
     const auto [path, query] = Split(target);
     if (path == kHealthPath) {
-        return mService.HealthyAtOnce() ? std::optional<HttpAnswer>(ToAnswer(Health())) : std::nullopt;
+        const auto healthy = mService.HealthyAtOnce();
+        return healthy ? std::optional<HttpAnswer>(ToAnswer(Health(*healthy))) : std::nullopt;
     }
     const auto reply = mService.HandleAtOnce(path, query);
     return reply ? std::optional<HttpAnswer>(ToAnswer(*reply)) : std::nullopt;
 }
 
-ApiReply ApiServer::Health()
+ApiReply ApiServer::Health(bool healthy)
 {
-    return mService.Healthy() ? ApiReply::Success({{"status", "ok"}})
-                              : ApiReply::Failure(ApiCode::Internal, "database unavailable", 503);
+    return healthy ? ApiReply::Success({{"status", "ok"}})
+                   : ApiReply::Failure(ApiCode::Internal, "database unavailable", 503);
 }
 
 HttpAnswer ApiServer::Refusal(int status)

@@ -36,7 +36,7 @@ private:
     std::optional<HttpAnswer> AnswerAtOnce(std::string_view target) override;
     HttpAnswer Refusal(int status) override;
     std::string LoggedName(std::string_view path) const override;
-    ApiReply Health();
+    static ApiReply Health(bool healthy);
 
     ApiService& mService;
     HttpFront mFront;
