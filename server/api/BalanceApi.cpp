@@ -67,7 +67,16 @@ nlohmann::json BalanceApi::Change(const ApiRequest& request)
     }
     const int64_t delta = type == "increase" ? value : -value;
     const std::string& userId = request.User().userId;
-    if (!mBalances.Change(userId, currency, delta, source, request.Now(), request.Mark())) {
+    BalanceStore::Check check;
+    if (mRules != nullptr) {
+        check = [&](Connection& connection) {
+            const EarningRules::Change change{request.User(), request.App().appKey, currency, delta, source, request.Now()};
+            if (mRules->Judge(connection, change) == EarningRules::Verdict::Refused) {
+                throw ApiFailure(ApiCode::EarningRefused, "not an earning the game pays");
+            }
+        };
+    }
+    if (!mBalances.Change(userId, currency, delta, source, request.Now(), request.Mark(), check)) {
         if (delta < 0) {
             throw ApiFailure(ApiCode::InsufficientBalance, "balance too low");
         }

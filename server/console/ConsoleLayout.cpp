@@ -8,10 +8,11 @@
 namespace parkfuse::server {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNavigation{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kNavigation{{
     {"/", "Overview"},
     {"/accounts", "Accounts"},
     {"/withdrawals", "Withdrawals"},
+    {"/holds", "Held accounts"},
     {"/settings", "Settings"},
     {"/ads", "Ads"},
     {"/audit", "Audit log"},

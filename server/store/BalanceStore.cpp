@@ -50,13 +50,16 @@ bool BalanceStore::Apply(Connection& connection, std::string_view userId, std::s
 }
 
 bool BalanceStore::Change(std::string_view userId, std::string_view currency, int64_t delta,
-    std::string_view source, int64_t now, const RequestMark* mark)
+    std::string_view source, int64_t now, const RequestMark* mark, const Check& check)
 {
     auto connection = mDatabase.Acquire();
     Transaction transaction(*connection);
     ReplayStore::Record(*connection, mark);
     if (!Apply(*connection, userId, currency, delta, source, now)) {
         return false;
+    }
+    if (check) {
+        check(*connection);
     }
     transaction.Commit();
     return true;
