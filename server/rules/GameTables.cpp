@@ -77,10 +77,10 @@ void EachRow(const json& asset, const std::string& table, const char* member, F 
     }
 }
 
-void Unique(std::set<int>& seen, int id, const Row& row)
+void Unique(std::set<int>& seen, int id, const Row& row, const char* what = "id")
 {
     if (!seen.insert(id).second) {
-        throw TablesError(row.Where() + ": id " + std::to_string(id) + " listed twice");
+        throw TablesError(row.Where() + ": " + what + " " + std::to_string(id) + " listed twice");
     }
 }
 
@@ -128,7 +128,7 @@ GameTables GameTables::Parse(const std::function<json(const std::string&)>& read
     std::set<int> levels;
     EachRow(read("LevelData"), "LevelData", "_LevelProperties", [&](const Row& row) {
         tables.levels.push_back({row.Int("level"), row.Amount("upgradeReward")});
-        Unique(levels, tables.levels.back().level, row);
+        Unique(levels, tables.levels.back().level, row, "level");
     });
     tables.boxes = Rewards(read("AwardsData"), "AwardsData", "_AwardsProperties", "awardsType", "awardsValue");
     tables.lottery = Rewards(read("LotteryData"), "LotteryData", "_LotteryProperties", "awardsType", "awardsValue");
