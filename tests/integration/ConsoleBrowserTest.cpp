@@ -38,7 +38,8 @@ protected:
         ASSERT_NE(mConsole.substr(mConsole.rfind(':') + 1), std::to_string(mPort));
     }
 
-    // An account with 60000 diamonds that asks for the $5 product (50000).
+    // An account with 60000 diamonds from a source the game never sends (so it is held) that asks
+    // for the $5 product (50000).
     std::string AccountWithWithdrawal(GameClient& game)
     {
         const std::string user = game.Register();
@@ -104,10 +105,22 @@ TEST_F(ConsoleBrowserTest, AnOperatorSignsInAndDecidesWithdrawals)
     ASSERT_NE(browser.Find("svg"), "") << "the overview with its charts after signing in";
     Shoot(browser, "overview");
 
+    // Diamonds credited from a source the game never sends hold both accounts: their requests
+    // wait, marked, until the operator clears one on the held accounts' page.
     browser.Open(mConsole + "/withdrawals");
     ASSERT_NE(browser.Find("#w1"), "");
     ASSERT_NE(browser.Find("#w2"), "");
+    EXPECT_EQ(browser.Find("#w1 button.ok"), "") << "no approval while held";
+    EXPECT_EQ(browser.Text(browser.Find("#w1 a.tag")), "held");
     Shoot(browser, "withdrawals");
+    browser.Open(mConsole + "/holds");
+    ASSERT_NE(browser.Find("#h" + paid), "");
+    Shoot(browser, "holds-waiting");
+    browser.Click(browser.Find("#h" + paid + " button.ok"));
+    EXPECT_TRUE(browser.AcceptDialog()) << "a clear is confirmed first";
+    ASSERT_TRUE(WaitForUrl(browser, "notice="));
+    EXPECT_EQ(browser.Text(browser.Find("p.notice")), "Account " + paid + " cleared; its withdrawals can be approved.");
+    browser.Open(mConsole + "/withdrawals");
 
     browser.Click(browser.Find("#w1 button.ok"));
     EXPECT_TRUE(browser.AcceptDialog()) << "an approval is confirmed first";
@@ -127,7 +140,7 @@ TEST_F(ConsoleBrowserTest, AnOperatorSignsInAndDecidesWithdrawals)
     browser.Open(mConsole + "/accounts?q=" + refused);
     EXPECT_NE(browser.Find("form[data-confirm] button.no"), "") << "the block button";
     Shoot(browser, "accounts");
-    for (const char* page : {"settings", "ads", "audit"}) {
+    for (const char* page : {"holds", "settings", "ads", "audit"}) {
         browser.Open(mConsole + "/" + page);
         EXPECT_NE(browser.Find("nav a.on"), "") << page;
         Shoot(browser, page);

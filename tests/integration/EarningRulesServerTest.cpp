@@ -9,6 +9,8 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace parkfuse::test {
@@ -149,6 +151,54 @@ TEST(EarningRulesServerTest, ScriptedCheatsHoldTheAccountAndItsWithdrawalWaitsIn
     ASSERT_NE(honestRow, std::string::npos);
     EXPECT_EQ(queue.substr(honestRow, queue.find("</tr>", honestRow) - honestRow).find(">held</a>"), std::string::npos);
     EXPECT_EQ(holds.find(honest), std::string::npos);
+    EXPECT_EQ(server.Terminate(), 0);
+}
+
+} // namespace
+} // namespace parkfuse::test
+
+namespace parkfuse::test {
+namespace {
+
+// The rules need the game's tables: a server that cannot read them does not start, and says why.
+TEST(EarningRulesServerTest, TheServerNamesTheTablesItCannotReadAndStopsAndAdminRulesSwitchesThem)
+{
+    testing_support::TempFolder temp;
+    const std::string db = (temp.Path() / "server.sqlite3").string();
+    ServerProcess server;
+    EXPECT_EQ(server.Start({"--listen", "127.0.0.1:0", "--db", db, "--tables", (temp.Path() / "none").string()},
+                  temp.Path() / "server.log"),
+        0);
+    EXPECT_EQ(server.Terminate(), 1);
+    std::ifstream log(temp.Path() / "server.log");
+    const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("the game's tables in " + (temp.Path() / "none").string() + ": LevelData.json cannot be read"),
+        std::string::npos) << text;
+
+    int code = -1;
+    EXPECT_EQ(ServerProcess::Run({"admin", "rules", "--db", db}, &code),
+        "38201746150923 rules=on action=hold\n60917283540017 rules=on action=hold\n");
+    EXPECT_EQ(ServerProcess::Run({"admin", "rules", "60917283540017", "refuse", "--db", db}, &code),
+        "60917283540017 rules=on action=refuse\n");
+    EXPECT_EQ(ServerProcess::Run({"admin", "rules", "60917283540017", "off", "--db", db}, &code),
+        "60917283540017 rules=off action=refuse\n");
+    ServerProcess::Run({"admin", "rules", "60917283540017", "sometimes", "--db", db}, &code);
+    EXPECT_EQ(code, 1);
+    ServerProcess::Run({"admin", "rules", "12345", "on", "--db", db}, &code);
+    EXPECT_EQ(code, 1) << "an application the seed does not list";
+
+    // A restart keeps what the operator set; the test application now accepts anything.
+    const server::AppInfo app = server::Seed::Load(PARKFUSE_SERVER_SEED).apps.at(1);
+    const int port = server.Start({"--listen", "127.0.0.1:0", "--console-listen", "127.0.0.1:0", "--db", db},
+        temp.Path() / "again.log", {std::string("PARKFUSE_CONSOLE_PASSWORD=") + kPassword});
+    ASSERT_GT(port, 0);
+    GameClient game(port, app);
+    const std::string user = game.Register();
+    EXPECT_EQ(game.Get(kChange, {{"dataKey", app.currency}, {"value", "9"}, {"source", "Add_Cheat"},
+                  {"type", "increase"}}, user).value("code", -1), 0);
+    const std::string line = server.NextLine();
+    Console console(line.substr(std::string("console on ").size()));
+    EXPECT_NE(console.Page("/holds").find("Held: 0"), std::string::npos);
     EXPECT_EQ(server.Terminate(), 0);
 }
 
