@@ -2,6 +2,8 @@
 
 #include "server/db/Schema.h"
 #include "server/db/StoreTransfer.h"
+#include "server/rules/EarningRules.h"
+#include "server/rules/RulesFixture.h"
 #include "server/store/AccountStore.h"
 #include "server/store/BalanceStore.h"
 #include "server/store/WithdrawalStore.h"
@@ -12,7 +14,7 @@ namespace parkfuse::server::test {
 namespace {
 
 // A store with something in every kind of table: seed, accounts, balances, a withdrawal,
-// a replay mark.
+// a replay mark, the earning rules' memory and a held account with its evidence.
 void Fill(Database& database)
 {
     Seed::Parse(TestSeedText()).ApplyTo(database);
@@ -23,6 +25,13 @@ void Fill(Database& database)
     BalanceStore balances(database);
     const RequestMark mark{"mark-1", kNow};
     ASSERT_TRUE(balances.Change(first.userId, "gems", 1'234'567, "test", kNow, &mark));
+    const EarningRules rules(std::make_shared<const RuleBook>(TestTables()));
+    for (int twice = 0; twice < 2; ++twice) {
+        const auto judge = [&](Connection& connection) {
+            rules.Judge(connection, {first, kAppKey, "gems", 500'000, "Add_Upgrade_2", kNow});
+        };
+        ASSERT_TRUE(balances.Change(first.userId, "gems", 500'000, "Add_Upgrade_2", kNow, nullptr, judge));
+    }
     const Product product{7, "gems", "$5", "", 500, "", ""};
     const WithdrawalStore::Request request{first.userId, &product, 1, "555", "a@b.test", nullptr};
     ASSERT_TRUE(WithdrawalStore(database).Withdraw(request, kNow + 1));
@@ -47,6 +56,9 @@ TEST(StoreTransferTest, SqliteStoreMovesIntoPostgresWhole)
     std::istringstream in(text);
     EXPECT_GT(StoreTransfer::Import(target, in), 10);
     EXPECT_EQ(ExportOf(target), text);
+    for (const char* table : {"earning_accounts", "earning_progress", "account_holds", "rule_breaks", "earning_rules"}) {
+        EXPECT_NE(text.find(std::string("\"table\":\"") + table + "\""), std::string::npos) << table;
+    }
     // New rows continue after the imported ones.
     const auto accounts = AccountStore(target).List();
     ASSERT_EQ(accounts.size(), 2u);
@@ -75,6 +87,9 @@ TEST(StoreTransferTest, RefusesAFullStoreAndABrokenFileAndChangesNothing)
     std::istringstream again(text);
     EXPECT_THROW(StoreTransfer::Import(target, again), std::runtime_error);
     EXPECT_EQ(ExportOf(target), text);
+    for (const char* table : {"earning_accounts", "earning_progress", "account_holds", "rule_breaks", "earning_rules"}) {
+        EXPECT_NE(text.find(std::string("\"table\":\"") + table + "\""), std::string::npos) << table;
+    }
 }
 
 class SchemaTest : public testing::TestWithParam<Dialect> {};
