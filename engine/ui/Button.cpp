@@ -13,7 +13,8 @@ void Button::Register(ComponentRegistry& registry)
         .Bind("normalColor", &Button::mNormal)
         .Bind("pressedColor", &Button::mPressedColor)
         .Bind("disabledColor", &Button::mDisabled)
-        .Bind("target", &Button::mTargetPath);
+        .Bind("target", &Button::mTargetPath)
+        .Bind("backKey", &Button::mBackKey);
 }
 
 void Button::OnCreated()

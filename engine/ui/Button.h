@@ -18,6 +18,8 @@ class Image;
 //   interactable                               default true
 //   normalColor, pressedColor, disabledColor   tints of the target image
 //   target   child path of the image to tint ("" : the image on this object)
+//   backKey  the back key (Escape) taps it while it is the topmost such button showing, and then
+//            goes no further: a full-screen layer's own close button (default false)
 // Clicks fire on release over the button; a drag that a scroll list takes cancels the press.
 class Button final : public Component, public PointerHandler {
 public:
@@ -30,6 +32,8 @@ public:
     void Click();
 
     bool IsInteractable() const { return mInteractable; }
+    bool TakesBackKey() const { return mBackKey; }
+    void SetTakesBackKey(bool on) { mBackKey = on; }
     void SetInteractable(bool on);
     bool IsPressed() const { return mPressed; }
     std::optional<bool> Interactable() const override;
@@ -48,6 +52,7 @@ private:
     void ApplyTint();
 
     bool mInteractable = true;
+    bool mBackKey = false;
     Color mNormal{};
     Color mPressedColor{200, 200, 200, 255};
     Color mDisabled{160, 160, 160, 200};

@@ -117,7 +117,16 @@ CREATE TABLE IF NOT EXISTS seen_requests(
   ts {int} NOT NULL){compact};
 CREATE INDEX IF NOT EXISTS seen_requests_ts ON seen_requests(ts);
 )sql",
-    // Earning rules: per application how they act, per account what it claimed (a summary of
+    // 2: idempotency keys of balance changes and withdrawals, one row per account and key,
+    // written in the transaction of the change they belong to.
+    R"sql(
+CREATE TABLE request_keys(
+  user_id TEXT NOT NULL REFERENCES accounts(user_id),
+  request_key TEXT NOT NULL,
+  created_at {int} NOT NULL,
+  PRIMARY KEY(user_id, request_key)){compact};
+)sql",
+    // 3: earning rules: per application how they act, per account what it claimed (a summary of
     // its ledger up to ledger_seen), and held accounts with the rules they broke.
     R"sql(
 CREATE TABLE earning_rules(

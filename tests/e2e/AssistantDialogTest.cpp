@@ -59,6 +59,12 @@ TEST(AssistantDialogTest, FlowersRewardsASkinAndASkillOfTheFirstAssistant)
     EXPECT_EQ(game.State().at("flowers"), 0);
     game.Tap("**/Info/buttonShow");
     EXPECT_TRUE(game.Visible("**/flowerRoot"));
+    game.Do({{"cmd", "key"}, {"key", "Escape"}});
+    game.Frames(1);
+    EXPECT_FALSE(game.Visible("**/flowerRoot")) << "the back key closes the panel first";
+    EXPECT_EQ(game.TopDialog(), "Assistant");
+    game.Tap("**/Info/buttonShow");
+    EXPECT_TRUE(game.Visible("**/flowerRoot"));
     game.NextVideoRewards();
     game.Tap("**/flowerRoot/Panel/buttonGet");
     game.Wait(2);

@@ -117,6 +117,38 @@ TEST_F(PostgresServersTest, TheSameSignedRequestCountsOnceAcrossProcesses)
     EXPECT_EQ(exitCode, 0);
 }
 
+// One idempotency key, stamped differently each time (so every copy has its own signature), sent
+// to both processes at once: applied once, every other copy answered as already applied.
+TEST_F(PostgresServersTest, TheSameKeyCountsOnceAcrossProcessesHoweverItIsStamped)
+{
+    const std::string user = GameClient(mPorts[0], mApp).Register();
+    std::vector<std::string> targets;
+    for (int i = 0; i < 20; ++i) {
+        targets.push_back(GameClient(mPorts[0], mApp)
+                              .Target(kChange,
+                                  {{"dataKey", mApp.currency}, {"value", "500"}, {"source", "Add_Upgrade_3"},
+                                      {"type", "increase"}, {"idempotencyKey", "0123456789abcdef0123456789abcdef-3"}},
+                                  user, i * 10 - 100));
+    }
+    std::atomic<int> applied = 0;
+    std::atomic<int> replayed = 0;
+    std::vector<std::thread> senders;
+    for (int i = 0; i < 20; ++i) {
+        senders.emplace_back([&, i] {
+            const int code = Send(mPorts[static_cast<size_t>(i % 2)], targets[static_cast<size_t>(i)]);
+            applied += code == 0;
+            replayed += code == kReplayed;
+        });
+    }
+    for (auto& sender : senders) {
+        sender.join();
+    }
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(replayed, 19);
+    EXPECT_EQ(Balance(user, 0), 500);
+    EXPECT_EQ(Balance(user, 1), 500);
+}
+
 TEST_F(PostgresServersTest, ConcurrentWithdrawalsOnTwoProcessesNeverOverdraw)
 {
     const std::string user = GameClient(mPorts[0], mApp).Register();
