@@ -172,7 +172,12 @@ TEST_P(KeyMigrationTest, AnOlderDatabaseGainsTheKeysAndKeepsItsRows)
         user = AccountStore(database).Register(kAppKey, "gems", kNow).userId;
         ASSERT_TRUE(BalanceStore(database).Change(user, "gems", 7000, "Level_2", kNow));
         auto connection = database.Acquire();
-        connection->Exec("DROP TABLE request_keys");
+        // As it stood at version 1: without the keys, and without what later versions add.
+        for (const char* table : {"rule_breaks", "account_holds", "earning_progress", "earning_accounts",
+                 "earning_rules", "request_keys"}) {
+            connection->Exec((std::string("DROP TABLE ") + table).c_str());
+        }
+        connection->Exec("DROP INDEX ledger_user");
         connection->Exec("DELETE FROM schema_version WHERE version > 1");
     }
     Database database(store.Location());

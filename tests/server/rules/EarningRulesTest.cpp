@@ -244,6 +244,24 @@ TEST_P(EarningRulesTest, AReplayedChangeIsJudgedOnce)
     EXPECT_EQ(HoldStore(*mDatabase).Find(user)->breaks, 1);
 }
 
+// A change resent with its idempotency key, stamped afresh (a new signature), is already
+// applied and judged once.
+TEST_P(EarningRulesTest, AResendWithItsKeyIsJudgedOnceHoweverItIsStamped)
+{
+    const std::string user = NewAccount();
+    ASSERT_EQ(Send(user, {1, "Add_Upgrade_2", LevelReward(2)}), kOk);
+    const net::QueryParams twice = {{"dataKey", "gems"}, {"value", "1"}, {"source", "Add_Upgrade_2"},
+        {"type", "increase"}, {"idempotencyKey", "0123456789abcdef0123456789abcdef-2"}};
+    ++mNow;
+    EXPECT_EQ(GetRaw(Query("/api/extApi/sign/user/data/change", twice, user, {}, mNow)).value("code", -1), kOk);
+    mNow += 40;
+    EXPECT_EQ(GetRaw(Query("/api/extApi/sign/user/data/change", twice, user, {}, mNow)).value("code", -1),
+        static_cast<int>(ApiCode::Replayed));
+    ASSERT_EQ(Evidence(user).size(), 1u);
+    EXPECT_EQ(Evidence(user)[0].count, 1);
+    EXPECT_EQ(LedgerRows(user), 2);
+}
+
 INSTANTIATE_TEST_SUITE_P(Stores, EarningRulesTest, kBothStores, StoreName);
 
 } // namespace
