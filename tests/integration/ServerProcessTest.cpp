@@ -126,6 +126,25 @@ TEST_F(ServerProcessTest, AppSecretCanBeOverriddenFromTheEnvironment)
     EXPECT_EQ(process.Terminate(), 0);
 }
 
+// The flag, then PARKFUSE_SERVER_DB: an admin command's --db is never overridden by the variable.
+TEST_F(ServerProcessTest, AnAdminCommandsDatabaseFlagBeatsTheEnvironment)
+{
+    const auto fromEnv = mDir / "env.sqlite3";
+    const auto fromFlag = mDir / "flag.sqlite3";
+    setenv("PARKFUSE_SERVER_DB", fromEnv.c_str(), 1);
+    struct Unset {
+        ~Unset() { unsetenv("PARKFUSE_SERVER_DB"); }
+    } unset;
+    int exitCode = -1;
+    ServerProcess::Run({"admin", "settings", "--db", fromFlag.string()}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(fromFlag));
+    EXPECT_FALSE(std::filesystem::exists(fromEnv));
+    ServerProcess::Run({"admin", "settings"}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(fromEnv));
+}
+
 // A device whose clock is an hour or a day off still learns the server's time.
 TEST_F(ServerProcessTest, TimeSyncAnswersADeviceWhoseClockIsOff)
 {
