@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
   libboost-dev libsqlite3-dev sqlite3 libpq-dev postgresql libspdlog-dev libcli11-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  sox wrk
+  sox wrk xvfb
   clang libclang-rt-14-dev
   chromium chromium-driver
   desktop-file-utils appstream
