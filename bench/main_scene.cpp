@@ -5,6 +5,7 @@
 // the full board.
 #include "engine/app/Application.h"
 #include "engine/app/ViewSystem.h"
+#include "engine/render/FrameComposer.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
@@ -85,8 +86,10 @@ public:
     // Headless views draw on demand only, as a screenshot asks.
     void Draw()
     {
-        if (mView != nullptr)
+        if (mView != nullptr) {
+            mView->Composer().Invalidate(); // the whole frame, as this figure always was
             mView->Render();
+        }
     }
 
 private:

@@ -69,6 +69,7 @@ public:
     void SetBackground(Color c) { mBackground = c; }
     Color Background() const { return mBackground; }
     FrameComposer& Composer() { return *mComposer; }
+    SDL_Renderer* Renderer() const { return mRenderer; }
     // Frames presented to the window so far.
     std::uint64_t Presented() const { return mPresented; }
     // The renderer's name ("software", "opengl", ...).
