@@ -3,7 +3,7 @@
 // copied once each, unscaled. Frames: drawn whole by the composer (fills, covered layers left
 // out, stretched pictures kept); drawn whole as submitted (every call straight to SDL, as before);
 // and the steady frame of a running game, where the cars moved since the last one.
-#include "BusyGame.h"
+#include "support/BusyGame.h"
 
 #include "engine/app/ViewSystem.h"
 #include "engine/render/FrameComposer.h"
@@ -129,6 +129,31 @@ void BM_FrameRunning(benchmark::State& state)
     state.counters["drawn_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_FrameRunning)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame recorded and compared with the last, nothing having changed: what looking costs.
+void BM_FrameUnchanged(benchmark::State& state)
+{
+    BusyScreen screen(state.range(0) == 1);
+    const double floorMs = screen.Floor();
+    screen.View().Render();
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(screen.View().Render());
+        spent += Clock::now() - start;
+    }
+    Report(state, screen, floorMs, spent);
+}
+BENCHMARK(BM_FrameUnchanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One frame of game logic alone, for scale.
+void BM_LogicFrame(benchmark::State& state)
+{
+    BusyScreen screen(false);
+    for (auto _ : state)
+        screen.Frame();
+}
+BENCHMARK(BM_LogicFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 } // namespace
 BENCHMARK_MAIN();

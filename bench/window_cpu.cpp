@@ -1,9 +1,10 @@
 // The windowed game's CPU over 20 s (PARKFUSE_BENCH_SECONDS) on the main screen, against its
 // floor in the same run: an empty window of the same size and renderer presented at the rate the
-// game presented. Cases: cars driving; nothing moving (no car on the track); each with the shop
-// dialog open. A real window: on the display of $DISPLAY, or on an Xvfb this program starts when
+// game presented. Cases: a full board with six cars driving; the full board parked (no car on
+// the track: the parked cars still pop their earnings every second and the screen's hints bob);
+// nothing moving (an empty board, the hints' animations stopped); each with the shop dialog open. A real window: on the display of $DISPLAY, or on an Xvfb this program starts when
 // there is none. CPU is the whole process's (every thread: the renderer's too), sound is off.
-#include "BusyGame.h"
+#include "support/BusyGame.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/EngineSystem.h"
@@ -11,6 +12,9 @@
 #include "engine/app/ViewSystem.h"
 #include "engine/app/WindowRenderer.h"
 #include "engine/app/WindowedRunner.h"
+#include "engine/anim/Animator.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectTree.h"
 #include "engine/scene/SceneManager.h"
 #include "game/ui/framework/DialogManager.h"
 
@@ -85,7 +89,7 @@ private:
 // Watches the running game: opens the dialog once "Main" has settled, measures, then quits.
 class Stopwatch final : public engine::EngineSystem {
 public:
-    Stopwatch(bool dialog, double seconds) : mDialog(dialog), mSeconds(seconds) {}
+    Stopwatch(bool dialog, bool still, double seconds) : mDialog(dialog), mStill(still), mSeconds(seconds) {}
     void OnEndOfFrame(engine::Application& app) override
     {
         if (app.Scenes().ActiveScene() != "Main")
@@ -93,6 +97,8 @@ public:
         const auto now = Clock::now();
         if (mMainAt == Clock::time_point{}) {
             mMainAt = now;
+            if (mStill)
+                StopAnimations(app);
             if (mDialog)
                 Vornhal::DialogManager::Instance()->PopDialog(Vornhal::DialogID::Shop);
         }
@@ -116,7 +122,17 @@ public:
     std::string renderer;
 
 private:
+    // The hints over the top bar bob and pulse for ever: stopped, nothing on the screen moves.
+    static void StopAnimations(engine::Application& app)
+    {
+        for (const char* path : {"Canvas/TopBar/cashGuide", "Canvas/TopBar/buttonAssistant", "Canvas/TopBar/CoinPill/Icon"})
+            if (engine::GameObject* node = app.Objects().FindByPath(path))
+                if (auto* animator = node->GetComponent<engine::Animator>())
+                    animator->SetEnabled(false);
+    }
+
     bool mDialog;
+    bool mStill;
     double mSeconds;
     Clock::time_point mMainAt{};
     Clock::time_point mStart{};
@@ -160,7 +176,8 @@ double EmptyWindow(double rate, double seconds, const std::string& choiceName)
     return share;
 }
 
-// Args: cars driving (6 or 0), dialog open (0/1), renderer setting (0 auto, 1 accelerated).
+// Args: 0 cars driving, 1 parked, 2 nothing moving; dialog open (0/1); renderer setting (0 auto,
+// 1 accelerated).
 void BM_WindowCpu(benchmark::State& state)
 {
     static Display display;
@@ -182,8 +199,8 @@ void BM_WindowCpu(benchmark::State& state)
         }
         game.App().AddSystem(std::move(view));
         watch = &static_cast<Stopwatch&>(
-            game.App().AddSystem(std::make_unique<Stopwatch>(state.range(1) == 1, Seconds())));
-        game.Start(static_cast<int>(state.range(0)));
+            game.App().AddSystem(std::make_unique<Stopwatch>(state.range(1) == 1, state.range(0) == 2, Seconds())));
+        game.Start(state.range(0) == 0 ? 6 : 0, true, state.range(0) == 2 ? 0 : 12);
         engine::WindowedRunner(game.App(), kWidth, kHeight).Run();
         state.counters["cpu_pct"] = 100.0 * watch->cpu / watch->wall;
         state.counters["presents_per_s"] = watch->presented / watch->wall;
@@ -195,11 +212,12 @@ void BM_WindowCpu(benchmark::State& state)
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 BENCHMARK(BM_WindowCpu)
-    ->Args({6, 0, 0})
     ->Args({0, 0, 0})
-    ->Args({6, 1, 0})
+    ->Args({1, 0, 0})
+    ->Args({2, 0, 0})
     ->Args({0, 1, 0})
-    ->Args({6, 0, 1})
+    ->Args({2, 1, 0})
+    ->Args({0, 0, 1})
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();

@@ -9,6 +9,7 @@
 #include "engine/input/UiInput.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/FrameComposer.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/Painter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ObjectTree.h"
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kWindowIconSize = 128; // pixels; window managers scale it down for title bars and task lists
 constexpr int kSettleFrames = 6;     // frames looked at every frame after the last change
-constexpr int kStillEvery = 4;       // then every this many frames (15 a second at 60)
+constexpr int kStillEvery = 6;       // then every this many frames (10 a second at 60)
 constexpr int kUnfocusedEvery = 6;   // an unfocused window at most every this many frames
 
 } // namespace
@@ -78,6 +79,11 @@ ViewSystem::ViewSystem(Application& app, SDL_Window* window, SDL_Renderer* rende
     mFonts = std::make_unique<FontLibrary>(mRenderer);
     mPainter = std::make_unique<Painter>(mRenderer, *mTextures, *mFonts);
     mComposer = std::make_unique<FrameComposer>(mRenderer);
+    // The window's pixels stay as drawn between presents on the software renderer, so the frame
+    // lives there; an accelerated renderer's back buffer does not, so it gets a texture.
+    SDL_RendererInfo info{};
+    mIntoWindow = window != nullptr && SDL_GetRendererInfo(mRenderer, &info) == 0 &&
+                  (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     mUi = std::make_unique<UiInput>(app.Objects());
     RegisterDriverViewCommands(app, *this);
 }
@@ -172,6 +178,9 @@ void ViewSystem::Translate(const SDL_Event& event, Application& app)
         if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
             event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             mExposed = true;
+        // A new size gives the software renderer new window pixels.
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            mComposer->Invalidate();
         return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -258,8 +267,8 @@ void ViewSystem::OnInput(Application& app)
 
 bool ViewSystem::FrameTarget()
 {
-    if (mWindow == nullptr)
-        return true; // the headless surface keeps its pixels itself
+    if (mWindow == nullptr || mIntoWindow)
+        return true; // the headless surface and the software window keep their pixels themselves
     int w = 0;
     int h = 0;
     SDL_GetRendererOutputSize(mRenderer, &w, &h);
@@ -290,19 +299,31 @@ bool ViewSystem::Render()
     if (!FrameTarget())
         return false;
     const bool changed = mComposer->Compose(mPainter->List());
-    if (mWindow != nullptr)
+    if (mFrame != nullptr)
         SDL_SetRenderTarget(mRenderer, nullptr);
     return changed;
 }
 
 void ViewSystem::Present()
 {
-    SDL_SetRenderDrawColor(mRenderer, mBackground.r, mBackground.g, mBackground.b, 255);
-    SDL_RenderClear(mRenderer);
-    SDL_RenderCopy(mRenderer, mFrame, nullptr, nullptr);
-    SDL_RenderPresent(mRenderer);
     ++mPresented;
+    const std::vector<PixelRect>& areas = mComposer->DrawnAreas();
+    if (mIntoWindow && !mExposed && !areas.empty()) {
+        // Only the rectangles drawn go to the screen.
+        SDL_RenderFlush(mRenderer);
+        std::vector<SDL_Rect> rects;
+        for (const PixelRect& a : areas)
+            rects.push_back({a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
+        SDL_UpdateWindowSurfaceRects(mWindow, rects.data(), static_cast<int>(rects.size()));
+        return;
+    }
     mExposed = false;
+    if (mFrame != nullptr) {
+        SDL_SetRenderDrawColor(mRenderer, mBackground.r, mBackground.g, mBackground.b, 255);
+        SDL_RenderClear(mRenderer);
+        SDL_RenderCopy(mRenderer, mFrame, nullptr, nullptr);
+    }
+    SDL_RenderPresent(mRenderer);
 }
 
 bool ViewSystem::WantsFrame(Application& app) const
@@ -317,12 +338,26 @@ bool ViewSystem::WantsFrame(Application& app) const
     return mInputThisFrame || mExposed || mStillFrames < kSettleFrames || frame % kStillEvery == 0;
 }
 
+bool ViewSystem::Still() const
+{
+    if (mWindow == nullptr || mInputThisFrame)
+        return false;
+    if ((SDL_GetWindowFlags(mWindow) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0)
+        return true; // nothing is shown
+    return mStillFrames >= kSettleFrames && !mExposed;
+}
+
 void ViewSystem::OnDraw(Application& app)
 {
-    // Layout every frame, drawn or not, so game code and the driver see where things are.
-    RunLayouts(app.Objects());
-    if (mWindow == nullptr || !WantsFrame(app))
-        return; // headless: drawn on demand
+    // Headless: layout every frame so that game code and the driver see where things are, drawn
+    // on demand. Windowed: laid out whenever looked at (Render lays out first); between looks
+    // nothing on the screen has changed, so neither has the layout.
+    if (mWindow == nullptr) {
+        RunLayouts(app.Objects());
+        return;
+    }
+    if (!WantsFrame(app))
+        return;
     const bool changed = Render();
     mStillFrames = changed ? 0 : std::min(mStillFrames + 1, kSettleFrames);
     if (changed || mExposed)

@@ -32,7 +32,8 @@ class UiInput;
 // Windowed: resizable, high-DPI, F11 toggles fullscreen, focus changes reach the application.
 // A frame is recorded, and drawn only where it differs from the last (FrameComposer); the window
 // is presented only when a pixel changed, never while it is hidden or minimised. When nothing
-// has moved for a few frames, the frames are looked at less often (input is looked at at once).
+// has moved for a few frames, the frames are looked at less often (input is looked at at once)
+// and laid out only when looked at.
 // Headless: nothing is drawn until a screenshot asks for the current frame.
 class ViewSystem final : public EngineSystem {
 public:
@@ -72,6 +73,9 @@ public:
     SDL_Renderer* Renderer() const { return mRenderer; }
     // Frames presented to the window so far.
     std::uint64_t Presented() const { return mPresented; }
+    // Windowed: nothing has changed on the screen for a while and nothing asks to be shown; the
+    // loop may then wait longer for input between its frames.
+    bool Still() const;
     // The renderer's name ("software", "opengl", ...).
     std::string RendererName() const;
 
@@ -93,7 +97,8 @@ private:
     std::unique_ptr<FontLibrary> mFonts;
     std::unique_ptr<Painter> mPainter;
     std::unique_ptr<FrameComposer> mComposer;
-    SDL_Texture* mFrame = nullptr; // windowed: the frame, kept between presents
+    SDL_Texture* mFrame = nullptr; // windowed, accelerated: the frame, kept between presents
+    bool mIntoWindow = false;      // software: drawn straight into the window's own pixels
     int mFrameWidth = 0;
     int mFrameHeight = 0;
     bool mInputThisFrame = false;

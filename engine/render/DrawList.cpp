@@ -30,11 +30,18 @@ bool SameColour(const SDL_Color& a, const SDL_Color& b)
     return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
+// Eight bytes at a time: a frame hashes every vertex of every command.
 std::uint64_t Mix(std::uint64_t h, const void* data, std::size_t size)
 {
     const auto* p = static_cast<const unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-        h = (h ^ p[i]) * 1099511628211ull;
+    for (; size >= 8; size -= 8, p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        h = (h ^ word) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 29;
+    }
+    for (; size > 0; --size, ++p)
+        h = (h ^ *p) * 1099511628211ull;
     return h;
 }
 

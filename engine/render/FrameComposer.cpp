@@ -125,12 +125,14 @@ void FrameComposer::DrawAreas(const DrawList& frame, std::vector<PixelRect> area
         mDrawnPixels += area.Area();
     }
     SDL_RenderSetClipRect(mRenderer, nullptr);
+    mDrawnAreas = std::move(areas);
 }
 
 bool FrameComposer::Compose(DrawList& frame)
 {
     mDrawnPixels = 0;
     mDrawnCommands = 0;
+    mDrawnAreas.clear();
     Prepare(frame);
     const PixelRect output = frame.Output();
     bool drawn = true;

@@ -30,8 +30,9 @@ public:
     // the renderer would draw the submissions directly. The reference the composed frames match.
     void SetPlain(bool on);
     bool Plain() const { return mPlain; }
-    // What the last Compose drew: pixels and commands.
+    // What the last Compose drew: pixels and commands, and where (empty: everything or nothing).
     long long DrawnPixels() const { return mDrawnPixels; }
+    const std::vector<PixelRect>& DrawnAreas() const { return mDrawnAreas; }
     std::size_t DrawnCommands() const { return mDrawnCommands; }
     const DrawList& Last() const { return mLast; }
     void DropTextures() { mStretches.Clear(); }
@@ -52,6 +53,7 @@ private:
     std::vector<Texture> mStretched; // per command of the frame being drawn: its stretched texture
     const DrawCommand* mStretchBase = nullptr;
     long long mDrawnPixels = 0;
+    std::vector<PixelRect> mDrawnAreas;
     std::size_t mDrawnCommands = 0;
 };
 

@@ -148,7 +148,11 @@ void Painter::Submit(const Texture& texture, const Vec2* worldPoints, const Vec2
             tri[k] = {{std::round(p.x), std::round(p.y)}, uvs[index]};
         }
         ClipVertex poly[9];
-        const int n = ClipTriangle(tri, x0, y0, x1, y1, poly);
+        // Wholly inside, clipping would hand back the same three corners.
+        const bool inside = std::all_of(tri, tri + 3, [&](const ClipVertex& v) {
+            return v.p.x >= x0 && v.p.x <= x1 && v.p.y >= y0 && v.p.y <= y1;
+        });
+        const int n = inside ? (std::copy(tri, tri + 3, poly), 3) : ClipTriangle(tri, x0, y0, x1, y1, poly);
         for (int k = 1; k + 1 < n; ++k)
             for (const ClipVertex* v : {&poly[0], &poly[k], &poly[k + 1]})
                 mVertices.push_back({{v->p.x, v->p.y}, colour, {v->uv.x, v->uv.y}});

@@ -3,12 +3,11 @@
 // pixel for pixel the same frames drawn whole by a second renderer that hands every submission to
 // SDL as it comes. The composed view draws every frame in between, so each comparison also checks
 // the frames it built on.
-#include "support/TempFolder.h"
+#include "support/BusyGame.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/ViewSystem.h"
 #include "engine/input/InputEvent.h"
-#include "engine/prefs/PrefStore.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/FrameComposer.h"
 #include "engine/render/Painter.h"
@@ -17,11 +16,6 @@
 #include "engine/scene/ObjectTree.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiPasses.h"
-#include "game/GameComponents.h"
-#include "game/GameStartup.h"
-#include "game/data/CarData.h"
-#include "game/foundation/SingletonHost.h"
-#include "game/persistence/LocalCache.h"
 #include "game/ui/dialogs/LuckyDialog.h"
 #include "game/ui/framework/DialogManager.h"
 #include "game/ui/framework/MessageManager.h"
@@ -32,7 +26,6 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,39 +82,19 @@ private:
     std::unique_ptr<engine::FrameComposer> mComposer;
 };
 
-// The game on the shipped assets, offline, its store holding level 20 and a board of twelve cars
-// (levels 5 to 16) of which the first `driving` are on the track.
+// The game with a full board (BusyGame), drawn by its view and by the reference.
 class FramesMatchTest : public ::testing::Test {
 protected:
     void Start(int driving, bool board = true)
     {
-        engine::ApplicationParts parts;
-        std::string error;
-        parts.prefs = engine::PrefStore::Open(mDir / "prefs.sqlite3", error);
-        ASSERT_TRUE(parts.prefs) << error;
-        parts.settings.Set("no_backend", "true");
-        parts.settings.Set("ads_interstitial_length", "0");
-        parts.seed = 3;
-        mApp = std::make_unique<engine::Application>(std::move(parts));
+        mGame = std::make_unique<BusyGame>();
+        mApp = &mGame->App();
         auto view = engine::ViewSystem::CreateHeadless(*mApp, kWidth, kHeight);
         ASSERT_TRUE(view);
         mView = view.get();
         mApp->AddSystem(std::move(view));
         mReference = std::make_unique<ReferenceView>(*mApp);
-        Vornhal::RegisterGameComponents(mApp->Registry());
-        Vornhal::StartGame(*mApp);
-        if (board) {
-            Vornhal::LocalCache::SetInt(Vornhal::LocalCache::Level, 20);
-            Vornhal::LocalCache::SetInt(Vornhal::LocalCache::GuideTrack, 100);
-            std::map<int, GameData::CarData> cars;
-            for (int place = 0; place < 12; ++place) {
-                GameData::CarData car(place, Vornhal::PlaceType::Car, 5 + place);
-                car.effective = place < driving;
-                cars.emplace(place, car);
-            }
-            Vornhal::LocalCache::SetString(Vornhal::LocalCache::Cars, GameData::CarData::SaveBoard(cars));
-        }
-        mApp->Scenes().LoadScene("Loading");
+        mGame->Start(driving, board);
         for (int i = 0; i < 2000 && mApp->Scenes().ActiveScene() != "Main"; ++i)
             Frame();
         ASSERT_EQ(mApp->Scenes().ActiveScene(), "Main");
@@ -129,8 +102,7 @@ protected:
     void TearDown() override
     {
         mReference.reset();
-        mApp.reset();
-        Vornhal::SingletonHost::Detach();
+        mGame.reset();
     }
 
     // A frame of the game, drawn by the composed view as a window would draw it.
@@ -194,8 +166,8 @@ protected:
 
     engine::GameObject* Node(const std::string& path) { return mApp->Objects().FindByPath(path); }
 
-    testing_support::TempFolder mDir;
-    std::unique_ptr<engine::Application> mApp;
+    std::unique_ptr<BusyGame> mGame;
+    engine::Application* mApp = nullptr;
     engine::ViewSystem* mView = nullptr;
     std::unique_ptr<ReferenceView> mReference;
     int mCompared = 0;
@@ -231,7 +203,7 @@ TEST_F(FramesMatchTest, MainScreenWithCarsDrivingToastsAndADialog)
     EXPECT_EQ(mCompared, 8);
 }
 
-TEST_F(FramesMatchTest, TurningWheelAndTheTutorialMask)
+TEST_F(FramesMatchTest, SpinningLuckyStripAndTheTutorialMask)
 {
     Start(0, false);
     // A first player: the tutorial's mask pieces and its pointing hand.
@@ -245,6 +217,7 @@ TEST_F(FramesMatchTest, TurningWheelAndTheTutorialMask)
     auto* wheel = dynamic_cast<Vornhal::LuckyDialog*>(lucky);
     ASSERT_NE(wheel, nullptr);
     wheel->OnClickFree();
+    EXPECT_TRUE(wheel->Spinning());
     Frames(20);
     ExpectSame("lucky-turning");
     Frames(20);

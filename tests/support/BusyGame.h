@@ -1,8 +1,9 @@
 #pragma once
 
 // The game in-process on the shipped assets, offline, its store holding level 20 and a full board
-// (twelve cars, levels 5 to 16) of which the first `driving` are on the track, the tutorial done.
-// Its view (headless or a window) is added by the caller before Start().
+// (twelve cars, levels 5 to 16) of which the first `driving` are on the track, the tutorial done;
+// or, without a board, a first player's. Its view (headless or a window) is added by the caller
+// before Start(). Benchmarks share it.
 #include "engine/app/Application.h"
 #include "engine/prefs/PrefStore.h"
 #include "engine/scene/SceneManager.h"
@@ -12,7 +13,7 @@
 #include "game/foundation/SingletonHost.h"
 #include "game/persistence/LocalCache.h"
 
-#include "../tests/support/TempFolder.h"
+#include "support/TempFolder.h"
 
 #include <cstdlib>
 #include <map>
@@ -30,7 +31,7 @@ public:
             std::abort();
         parts.settings.Set("no_backend", "true");
         parts.settings.Set("ads_interstitial_length", "0");
-        parts.seed = 1;
+        parts.seed = 3;
         mApp = std::make_unique<engine::Application>(std::move(parts));
     }
     ~BusyGame()
@@ -41,15 +42,20 @@ public:
 
     engine::Application& App() { return *mApp; }
 
-    // Starts the game with `driving` cars on the track and loads the main scene.
-    void Start(int driving)
+    // Starts the game with `parked` cars on the board, the first `driving` of them on the track,
+    // and loads the loading scene.
+    void Start(int driving, bool board = true, int parked = 12)
     {
         Vornhal::RegisterGameComponents(mApp->Registry());
         Vornhal::StartGame(*mApp);
+        if (!board) {
+            mApp->Scenes().LoadScene("Loading");
+            return;
+        }
         Vornhal::LocalCache::SetInt(Vornhal::LocalCache::Level, 20);
         Vornhal::LocalCache::SetInt(Vornhal::LocalCache::GuideTrack, 100);
         std::map<int, GameData::CarData> cars;
-        for (int place = 0; place < 12; ++place) {
+        for (int place = 0; place < parked; ++place) {
             GameData::CarData car(place, Vornhal::PlaceType::Car, 5 + place);
             car.effective = place < driving;
             cars.emplace(place, car);
