@@ -8,6 +8,7 @@ namespace {
 
 constexpr std::uint64_t kUnusedFrames = 600;           // composed frames a stretch may go unused
 constexpr std::size_t kMaxBytes = 96u * 1024u * 1024u; // beyond this, stale stretches go at once
+constexpr std::uint64_t kSweepEvery = 64;              // frames between looks for unused ones
 
 } // namespace
 
@@ -36,6 +37,9 @@ void StretchCache::Clear()
 void StretchCache::BeginFrame()
 {
     ++mFrame;
+    // Looked through now and then only: a frame touches a few of many entries.
+    if (mFrame % kSweepEvery != 0 && mBytes <= kMaxBytes)
+        return;
     for (auto it = mEntries.begin(); it != mEntries.end();) {
         const std::uint64_t idle = mFrame - it->second.lastUse;
         if (idle > kUnusedFrames || (mBytes > kMaxBytes && idle > 1)) {
