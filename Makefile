@@ -4,7 +4,7 @@
 JOBS ?= $(shell nproc)
 CMAKE_GEN := -G Ninja
 
-.PHONY: deps deps-package deps-test play build test bench package clean
+.PHONY: deps deps-package deps-test play build test bench balance package clean
 
 deps:
 	@bash scripts/install-deps.sh play
@@ -35,6 +35,12 @@ bench: deps-test
 	cmake -S . -B build/release $(CMAKE_GEN) -DCMAKE_BUILD_TYPE=Release -DPARKFUSE_TESTS=OFF
 	cmake --build build/release -j $(JOBS)
 	@for b in build/release/bin/bench_*; do echo "== $$b"; $$b; done
+
+# The balance simulator: every player strategy on the real game for hours and days of game time
+# (about half an hour); report, CSV and charts in build/balance. BALANCE_ARGS="--run full:online:2h"
+# picks runs; --docs docs/balance refreshes the charts of docs/balance.md.
+balance: build
+	python3 tools/balance/balancesim.py --game build/play/bin/parkfuse --out build/balance $(BALANCE_ARGS)
 
 # A .deb of a release build installed to /usr: build/package/parkfuse_VERSION_ARCH.deb (every
 # build has Debian's hardening flags: cmake/Hardening.cmake).

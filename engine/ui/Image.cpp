@@ -64,7 +64,7 @@ void Image::Draw(Painter& painter)
             Rect r = local;
             if (GetKind() == Kind::Filled)
                 r.width *= fill;
-            painter.DrawQuad(textures.White(), toWorld, r, {0.25f, 0.25f, 0.5f, 0.5f}, colour);
+            painter.FillQuad(toWorld, r, colour);
         }
         return;
     }

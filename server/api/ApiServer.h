@@ -31,7 +31,8 @@ public:
 
 private:
     HttpAnswer Answer(std::string_view target) override;
-    std::string ErrorBody(int status) override;
+    HttpAnswer Refusal(int status) override;
+    std::string LoggedName(std::string_view path) const override;
 
     ApiService& mService;
     HttpFront mFront;

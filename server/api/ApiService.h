@@ -27,6 +27,7 @@ public:
 
     // Never throws; see ApiRouter::Handle.
     ApiReply Handle(std::string_view path, std::string_view query) { return mRouter.Handle(path, query); }
+    bool Knows(std::string_view path) const { return mRouter.Knows(path); }
     // True while the database answers.
     bool Healthy();
 

@@ -76,11 +76,16 @@ nlohmann::json BalanceApi::Change(const ApiRequest& request)
             }
         };
     }
-    if (!mBalances.Change(userId, currency, delta, source, request.Now(), request.Mark(), check)) {
-        if (delta < 0) {
-            throw ApiFailure(ApiCode::InsufficientBalance, "balance too low");
-        }
+    const int64_t dailyLimit = mSettings.Load().DailyCreditLimit();
+    switch (mBalances.Change(userId, currency, delta, source, request.Now(), request.Mark(), dailyLimit, check)) {
+    case BalanceStore::Outcome::Applied:
+        break;
+    case BalanceStore::Outcome::TooLow:
+        throw ApiFailure(ApiCode::InsufficientBalance, "balance too low");
+    case BalanceStore::Outcome::AtMaximum:
         throw ApiFailure(ApiCode::BalanceLimit, "balance at its maximum");
+    case BalanceStore::Outcome::OverDailyLimit:
+        throw ApiFailure(ApiCode::DailyCreditLimit, "daily credit limit reached");
     }
     return {{"value", Amount::ToUnits(mBalances.Query(userId, currency))}};
 }

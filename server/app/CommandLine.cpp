@@ -87,8 +87,14 @@ int CommandLine::Main(int argc, char** argv)
         ->check(CLI::Range(1, 64))
         ->option_text("N");
     app.add_option("--max-connections", options.maxConnections,
-           "open connections at most; the longest idle makes room for a new one (default 1000)")
+           "open connections at most; a stalled request (slowest first), else the oldest new one, else the longest"
+           " idle makes room for a new one (default 1000)")
         ->check(CLI::Range(1, 1'000'000))
+        ->option_text("N");
+    app.add_option("--max-connections-per-address", options.maxPerAddress,
+           "open connections of one client address (IPv6: of one /64) at most; a new one takes the place of one of"
+           " its own; 0: no limit (default 256; raise it behind a proxy)")
+        ->check(CLI::Range(0, 1'000'000))
         ->option_text("N");
     app.add_option("--request-timeout", options.requestTimeout,
            "seconds for a whole request, from its first byte (default 10)")
@@ -96,6 +102,15 @@ int CommandLine::Main(int argc, char** argv)
         ->option_text("SECONDS");
     app.add_option("--idle-timeout", options.idleTimeout, "seconds a connection may wait between requests (default 5)")
         ->check(CLI::Range(0.05, 3600.0))
+        ->option_text("SECONDS");
+    app.add_option("--first-byte-timeout", options.firstByteTimeout,
+           "seconds a new connection may take to send the first byte of its request (default 2)")
+        ->check(CLI::Range(0.05, 3600.0))
+        ->option_text("SECONDS");
+    app.add_option("--db-wait", options.dbWait,
+           "seconds to wait, with growing pauses, for a PostgreSQL database that cannot be reached at start"
+           " (default 60; 0: fail at once)")
+        ->check(CLI::Range(0.0, 86400.0))
         ->option_text("SECONDS");
     app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off (default info)")
         ->option_text("LEVEL");

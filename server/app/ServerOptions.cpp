@@ -2,6 +2,7 @@
 
 #include "engine/util/ProgramFolder.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
@@ -79,8 +80,12 @@ HttpFront::Options ServerOptions::FrontOptions() const
     front.ioThreads = ioThreads;
     front.workers = threads;
     front.maxConnections = maxConnections;
+    front.maxPerSource = maxPerAddress;
     front.limits.headDeadline = millis(requestTimeout);
     front.limits.idleTimeout = millis(idleTimeout);
+    front.limits.firstByteTimeout = millis(firstByteTimeout);
+    // A request younger than this is given the time to arrive before it is judged by its pace.
+    front.limits.progressGrace = std::min(millis(firstByteTimeout), std::chrono::milliseconds(1000));
     return front;
 }
 

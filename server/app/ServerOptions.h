@@ -18,8 +18,11 @@ struct ServerOptions {
     size_t threads = 4;           // database workers
     size_t ioThreads = 2;         // network threads
     size_t maxConnections = 1000;
+    size_t maxPerAddress = 256;   // open connections of one source address; 0: no limit
     double requestTimeout = 10;   // seconds for a whole request, from its first byte
     double idleTimeout = 5;       // seconds a connection may wait between requests
+    double firstByteTimeout = 2;  // seconds a new connection may take to begin its request
+    double dbWait = 60;           // seconds to wait for PostgreSQL at start
     std::string logLevel = "info";
 
     // The data folder: $XDG_DATA_HOME/parkfuse, else ~/.local/share/parkfuse.

@@ -40,7 +40,7 @@ a{color:var(--blue-lip)}
 .notice.bad{background:#FDE3E1;border-color:var(--red)}
 .tiles{display:grid;grid-template-columns:repeat(auto-fit,minmax(150px,1fr));gap:10px}
 .tile{background:var(--paper);border-radius:14px;padding:10px 12px}
-.tile b{display:block;font-size:26px;color:var(--orange-lip)}
+.tile b{display:block;font-size:26px;color:var(--orange-lip);overflow-wrap:anywhere}
 .tile span{color:var(--soft);font-size:13px}
 .charts{display:grid;grid-template-columns:repeat(auto-fit,minmax(280px,1fr));gap:12px}
 figure.chart{margin:0;background:var(--paper);border-radius:14px;padding:8px}

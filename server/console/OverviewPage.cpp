@@ -26,9 +26,9 @@ std::string OverviewPage::Render(const ConsoleRequest& request)
     std::vector<SvgChart::Bar> spent;
     for (const auto& day : days) {
         const std::string label = Html::Day(day.day);
-        accounts.push_back({label, day.accounts, std::to_string(day.accounts)});
-        issued.push_back({label, day.issued, Html::Amount(day.issued)});
-        spent.push_back({label, day.spent, Html::Amount(day.spent)});
+        accounts.push_back({label, day.accounts, std::to_string(day.accounts), {}});
+        issued.push_back({label, day.issued.Value(), Html::Amount(day.issued), Html::Brief(day.issued)});
+        spent.push_back({label, day.spent.Value(), Html::Amount(day.spent), Html::Brief(day.spent)});
     }
     std::string html = "<section class=\"panel\"><h2>Today</h2><div class=\"tiles\">";
     html += Tile(std::to_string(reports.CountAccounts()), "accounts");

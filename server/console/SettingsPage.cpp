@@ -35,6 +35,9 @@ std::string_view Caption(std::string_view name)
     if (name == "fillInviteRewardAmount") {
         return "Paid to a player who enters an inviter's code";
     }
+    if (name == "dailyCreditLimit") {
+        return "Most that one account may be credited in a UTC day";
+    }
     return "";
 }
 

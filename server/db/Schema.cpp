@@ -126,7 +126,16 @@ CREATE TABLE request_keys(
   created_at {int} NOT NULL,
   PRIMARY KEY(user_id, request_key)){compact};
 )sql",
-    // 3: earning rules: per application how they act, per account what it claimed (a summary of
+    // 3: what each account has been credited on its latest day (thousandths), for the daily bound.
+    R"sql(
+CREATE TABLE daily_credits(
+  user_id TEXT NOT NULL REFERENCES accounts(user_id),
+  currency TEXT NOT NULL,
+  day {int} NOT NULL,
+  credited {int} NOT NULL CHECK(credited >= 0),
+  PRIMARY KEY(user_id, currency)){compact};
+)sql",
+    // 4: earning rules: per application how they act, per account what it claimed (a summary of
     // its ledger up to ledger_seen), and held accounts with the rules they broke.
     R"sql(
 CREATE TABLE earning_rules(

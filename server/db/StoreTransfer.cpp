@@ -61,6 +61,8 @@ const std::vector<Table>& Tables()
         {"console_audit", "id",
             {{"id", true}, {"created_at", true}, {"session", false}, {"action", false}, {"detail", false}}},
         {"seen_requests", "sign", {{"sign", false}, {"ts", true}}},
+        {"daily_credits", "user_id, currency",
+            {{"user_id", false}, {"currency", false}, {"day", true}, {"credited", true}}},
         {"earning_rules", "app_key", {{"app_key", false}, {"action", false}, {"enabled", true}}},
         {"earning_accounts", "user_id",
             {{"user_id", false}, {"ledger_seen", true}, {"level", true}, {"sign_row", true}, {"sign_at", true},

@@ -10,6 +10,7 @@ struct HttpCall {
     std::string target; // path, "?", query
     std::string cookie; // the Cookie field, as sent
     std::string body;   // the form of a POST
+    std::string peer;   // the client's address (see HttpSession::SourceOf)
 };
 
 } // namespace parkfuse::server

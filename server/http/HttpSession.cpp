@@ -3,15 +3,15 @@
 #include "server/http/ConnectionTable.h"
 #include "server/http/HttpAnswer.h"
 #include "server/http/HttpHandler.h"
-#include "server/http/LoggedPath.h"
 #include "server/http/WorkerPool.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/http/error.hpp>
-#include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 namespace parkfuse::server {
 namespace {
@@ -22,6 +22,8 @@ namespace http = boost::beast::http;
 // Requests and pipelined requests queued behind them: room for one head, one body and a
 // little more.
 constexpr size_t kReadChunk = 4096;
+// What a refused client may still send before the connection is closed anyway.
+constexpr size_t kMaxLingered = 256 * 1024;
 
 int64_t SteadyNow()
 {
@@ -42,6 +44,7 @@ bool IsDisconnect(const boost::beast::error_code& error)
 HttpSession::HttpSession(asio::ip::tcp::socket socket, const Context& context)
     : mContext(context),
       mStream(std::move(socket)),
+      mSource(SourceOf(mStream.socket())),
       mBuffer(context.limits.maxHead + context.limits.maxBody + kReadChunk)
 {
     mSince = SteadyNow();
@@ -50,6 +53,26 @@ HttpSession::HttpSession(asio::ip::tcp::socket socket, const Context& context)
 HttpSession::~HttpSession()
 {
     mContext.table.Remove(this);
+}
+
+std::string HttpSession::SourceOf(const asio::ip::tcp::socket& socket)
+{
+    boost::system::error_code error;
+    const auto endpoint = socket.remote_endpoint(error);
+    if (error) {
+        return "-";
+    }
+    const asio::ip::address address = endpoint.address();
+    if (!address.is_v6()) {
+        return address.to_string();
+    }
+    const asio::ip::address_v6 v6 = address.to_v6();
+    if (v6.is_v4_mapped()) {
+        return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+    }
+    auto bytes = v6.to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return asio::ip::address_v6(bytes).to_string() + "/64";
 }
 
 void HttpSession::Start()
@@ -65,6 +88,11 @@ void HttpSession::Close()
             self->Shut();
         }
     });
+}
+
+ConnectionProgress HttpSession::Progress() const
+{
+    return {mPhase, mSince, mBytes};
 }
 
 void HttpSession::SetPhase(Phase phase)
@@ -83,8 +111,13 @@ void HttpSession::WaitForRequest()
         ReadRequest(); // pipelined: the next request is here already
         return;
     }
-    SetPhase(Phase::Idle);
-    mStream.expires_after(mContext.limits.idleTimeout);
+    // A client sends its request as soon as it has connected; one that sends nothing holds
+    // a slot for nobody, so it gets far less time than a client between two requests.
+    const bool fresh = mPhase == Phase::Fresh;
+    if (!fresh) {
+        SetPhase(Phase::Idle);
+    }
+    mStream.expires_after(fresh ? mContext.limits.firstByteTimeout : mContext.limits.idleTimeout);
     mStream.async_read_some(mBuffer.prepare(kReadChunk),
         [self = shared_from_this()](boost::beast::error_code error, size_t bytes) {
             if (error) {
@@ -99,13 +132,58 @@ void HttpSession::WaitForRequest()
 void HttpSession::ReadRequest()
 {
     SetPhase(Phase::Head);
+    mBytes = static_cast<int64_t>(mBuffer.size());
     mParser.emplace();
+    mParser->eager(true);
     mParser->header_limit(static_cast<std::uint32_t>(mContext.limits.maxHead));
     mParser->body_limit(mContext.limits.maxBody);
     // One deadline for the whole request, however it trickles in.
     mStream.expires_after(mContext.limits.headDeadline);
-    http::async_read(mStream, mBuffer, *mParser,
-        [self = shared_from_this()](boost::beast::error_code error, size_t) { self->OnRead(error); });
+    Parse();
+}
+
+void HttpSession::Parse()
+{
+    boost::beast::error_code error;
+    while (mBuffer.size() > 0 && !mParser->is_done()) {
+        const size_t used = mParser->put(mBuffer.data(), error);
+        mBuffer.consume(used);
+        if (error == http::error::need_more) {
+            error = {};
+            break;
+        }
+        if (error) {
+            OnRead(error);
+            return;
+        }
+        if (used == 0) {
+            break;
+        }
+    }
+    if (mParser->is_done()) {
+        OnRead({});
+        return;
+    }
+    ReadMore();
+}
+
+void HttpSession::ReadMore()
+{
+    const size_t room = mBuffer.max_size() - mBuffer.size();
+    if (room == 0) {
+        OnRead(http::error::buffer_overflow);
+        return;
+    }
+    mStream.async_read_some(mBuffer.prepare(std::min(room, kReadChunk)),
+        [self = shared_from_this()](boost::beast::error_code error, size_t bytes) {
+            if (error) {
+                self->OnRead(error == asio::error::eof ? http::error::partial_message : error);
+                return;
+            }
+            self->mBuffer.commit(bytes);
+            self->mBytes += static_cast<int64_t>(bytes);
+            self->Parse();
+        });
 }
 
 void HttpSession::OnRead(boost::beast::error_code error)
@@ -127,7 +205,7 @@ void HttpSession::OnRead(boost::beast::error_code error)
         const std::string_view target(request.target().data(), request.target().size());
         const auto method = http::to_string(request.method());
         const std::string where = std::string(method.data(), method.size()) + " "
-            + LoggedPath(target.substr(0, target.find('?')));
+            + mContext.handler.LoggedName(target.substr(0, target.find('?')));
         if (static_cast<size_t>(std::distance(request.begin(), request.end())) > mContext.limits.maxFields) {
             Refuse(431, where + ": too many header fields");
         } else if (request.method() != http::verb::get
@@ -149,6 +227,7 @@ void HttpSession::Dispatch(const Request& request)
     HttpCall call;
     call.post = request.method() == http::verb::post;
     call.target = std::string(request.target().data(), request.target().size());
+    call.peer = mSource;
     if (mContext.handler.TakesForms()) {
         const auto cookie = request[http::field::cookie];
         call.cookie = std::string(cookie.data(), cookie.size());
@@ -160,7 +239,7 @@ void HttpSession::Dispatch(const Request& request)
         HttpHandler& handler = self->mContext.handler;
         HttpAnswer answer = handler.TakesForms() ? handler.Serve(call) : handler.Answer(target);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        spdlog::info("{} code={} {:.3f}ms", LoggedPath(std::string_view(target).substr(0, target.find('?'))),
+        spdlog::info("{} code={} {:.3f}ms", handler.LoggedName(std::string_view(target).substr(0, target.find('?'))),
             answer.code, ms);
         asio::post(self->mStream.get_executor(),
             [self, answer = std::move(answer), keepAlive, work]() mutable { self->Write(std::move(answer), keepAlive); });
@@ -171,9 +250,9 @@ void HttpSession::Refuse(int status, const std::string& what)
 {
     spdlog::info("{} http={}", what, status);
     SetPhase(Phase::Busy);
-    HttpAnswer answer;
+    HttpAnswer answer = mContext.handler.Refusal(status);
     answer.status = status;
-    answer.body = mContext.handler.ErrorBody(status);
+    mLingerAfter = true;
     Write(std::move(answer), false);
 }
 
@@ -195,12 +274,42 @@ void HttpSession::Write(HttpAnswer answer, bool keepAlive)
     mResponse.prepare_payload();
     mStream.expires_after(mContext.limits.writeTimeout);
     http::async_write(mStream, mResponse, [self = shared_from_this(), keep](boost::beast::error_code error, size_t) {
-        if (error || !keep) {
+        if (!error && self->mLingerAfter) {
+            self->Linger();
+        } else if (error || !keep) {
             self->Shut();
-            return;
+        } else {
+            self->WaitForRequest();
         }
-        self->WaitForRequest();
     });
+}
+
+void HttpSession::Linger()
+{
+    // A refused client may still be sending. Closing with its bytes unread would reset the
+    // connection, and a reset can destroy the refusal before the client reads it; so the
+    // front stops sending and reads what still comes for a moment. The connection no longer
+    // counts as open and gives way to any new one.
+    if (mLingered == 0) {
+        mClosing = true;
+        SetPhase(Phase::Head);
+        mBytes = 0;
+        boost::beast::error_code ignored;
+        mStream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+        mStream.expires_after(mContext.limits.lingerTimeout);
+        mBuffer.consume(mBuffer.size());
+    }
+    mStream.async_read_some(mBuffer.prepare(kReadChunk),
+        [self = shared_from_this()](boost::beast::error_code error, size_t bytes) {
+            self->mLingered += bytes + 1;
+            if (error || self->mLingered > kMaxLingered) {
+                self->Shut();
+                return;
+            }
+            self->mBuffer.commit(bytes);
+            self->mBuffer.consume(self->mBuffer.size());
+            self->Linger();
+        });
 }
 
 void HttpSession::Shut()

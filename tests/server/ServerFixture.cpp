@@ -53,6 +53,15 @@ StoreLocation::~StoreLocation()
     }
 }
 
+httplib::Headers ManyHeaderFields(int count)
+{
+    httplib::Headers headers;
+    for (int i = 0; i < count; ++i) {
+        headers.emplace("X-Field-" + std::to_string(i), "v");
+    }
+    return headers;
+}
+
 std::string StoreName(const testing::TestParamInfo<Dialect>& info)
 {
     return info.param == Dialect::Postgres ? "Postgres" : "Sqlite";

@@ -60,6 +60,9 @@ private:
     std::string mLocation;
 };
 
+// More header fields than a front accepts.
+httplib::Headers ManyHeaderFields(int count = 100);
+
 // Store tests run once on each store.
 inline const auto kBothStores = testing::Values(Dialect::Sqlite, Dialect::Postgres);
 std::string StoreName(const testing::TestParamInfo<Dialect>& info);

@@ -12,8 +12,10 @@
 #include "game/data/WorkData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -324,4 +326,25 @@ TEST_F(DataCheck, LocalAdAccountsOneForEachNetwork)
         EXPECT_GT(account.value("maxTimes", 0), 0);
     }
     EXPECT_EQ(platforms, (std::multiset<std::string>{"GoogleAds", "MoPubAds", "VendorAds"}));
+}
+
+TEST_F(DataCheck, TheCashOutCatalogueValuesDiamondsAsTheCashPillDoes)
+{
+    // The pill shows diamonds / MoneyToDiamondRate dollars; a product named "$5" must cost what
+    // the pill calls $5, or the two would promise different money for the same diamonds.
+    std::ifstream file(PARKFUSE_SOURCE_DIR "/server/seed.json");
+    const auto seed = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_FALSE(seed.is_discarded());
+    const std::string currency = seed.at("apps").at(0).at("currency");
+    const double rate = data->config->MoneyToDiamondRate;
+    int products = 0;
+    for (const auto& product : seed.at("products")) {
+        if (product.at("currency") != currency)
+            continue;
+        const std::string name = product.at("name");
+        ASSERT_EQ(name.front(), '$') << name;
+        EXPECT_DOUBLE_EQ(product.at("cost").get<double>(), std::stod(name.substr(1)) * rate) << name;
+        ++products;
+    }
+    EXPECT_GT(products, 0);
 }

@@ -136,7 +136,7 @@ TEST_P(HeldAccountsPageTest, TheSettingsPageSwitchesEachApplicationsRules)
     const std::string user = Register();
     const std::string reward = std::to_string(RulesFixture::LevelReward(2));
     EXPECT_EQ(Change(user, "gems", reward, "increase", "Add_Upgrade_2"), 0);
-    EXPECT_EQ(Change(user, "gems", reward, "increase", "Add_Upgrade_2"), 1306);
+    EXPECT_EQ(Change(user, "gems", reward, "increase", "Add_Upgrade_2"), 1307);
     EXPECT_DOUBLE_EQ(Balance(user, "gems"), RulesFixture::LevelReward(2));
 }
 

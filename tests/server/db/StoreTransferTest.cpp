@@ -13,9 +13,9 @@
 namespace parkfuse::server::test {
 namespace {
 
-// A store with something in every kind of table: seed, accounts, balances, a withdrawal,
-// a replay mark, an idempotency key, the earning rules' memory and a held account with its
-// evidence.
+// A store with something in every kind of table: seed, accounts, balances, a day's credits,
+// a withdrawal, a replay mark, an idempotency key, the earning rules' memory and a held account
+// with its evidence.
 void Fill(Database& database)
 {
     Seed::Parse(TestSeedText()).ApplyTo(database);
@@ -25,19 +25,22 @@ void Fill(Database& database)
     accounts.SetBlocked(second.userId, true);
     BalanceStore balances(database);
     const RequestMark mark{"mark-1", kNow};
-    ASSERT_TRUE(balances.Change(first.userId, "gems", 1'234'567, "test", kNow, &mark));
+    ASSERT_EQ(balances.Change(first.userId, "gems", 1'234'567, "test", kNow, &mark, 9'000'000),
+        BalanceStore::Outcome::Applied);
     const EarningRules rules(std::make_shared<const RuleBook>(TestTables()));
     for (int twice = 0; twice < 2; ++twice) {
         const auto judge = [&](Connection& connection) {
             rules.Judge(connection, {first, kAppKey, "gems", 500'000, "Add_Upgrade_2", kNow});
         };
-        ASSERT_TRUE(balances.Change(first.userId, "gems", 500'000, "Add_Upgrade_2", kNow, nullptr, judge));
+        ASSERT_EQ(balances.Change(first.userId, "gems", 500'000, "Add_Upgrade_2", kNow, nullptr,
+                      BalanceStore::kNoDailyLimit, judge),
+            BalanceStore::Outcome::Applied);
     }
     RequestMark keyed("mark-2", kNow);
     keyed.key = "0123456789abcdef0123456789abcdef-1";
     keyed.userId = first.userId;
     keyed.now = kNow;
-    ASSERT_TRUE(balances.Change(first.userId, "gems", 1000, "keyed", kNow, &keyed));
+    ASSERT_EQ(balances.Change(first.userId, "gems", 1000, "keyed", kNow, &keyed), BalanceStore::Outcome::Applied);
     const Product product{7, "gems", "$5", "", 500, "", ""};
     const WithdrawalStore::Request request{first.userId, &product, 1, "555", "a@b.test", nullptr};
     ASSERT_TRUE(WithdrawalStore(database).Withdraw(request, kNow + 1));
@@ -68,7 +71,8 @@ TEST(StoreTransferTest, SqliteStoreMovesIntoPostgresWhole)
     // New rows continue after the imported ones.
     const auto accounts = AccountStore(target).List();
     ASSERT_EQ(accounts.size(), 2u);
-    EXPECT_TRUE(BalanceStore(target).Change(accounts[0].userId, "gems", 1000, "after", kNow + 2));
+    EXPECT_EQ(BalanceStore(target).Change(accounts[0].userId, "gems", 1000, "after", kNow + 2),
+        BalanceStore::Outcome::Applied);
     RequestMark again("mark-3", kNow + 2);
     again.key = "0123456789abcdef0123456789abcdef-1";
     again.userId = accounts[0].userId;

@@ -24,27 +24,31 @@ TEST_P(RulesMigrationTest, AnOlderDatabaseGainsTheRulesWhichLearnEachAccountsPas
         account = AccountStore(database).Register(kAppKey, "gems", kNow);
         BalanceStore balances(database);
         for (int level = 2; level <= 4; ++level) {
-            ASSERT_TRUE(balances.Change(account.userId, "gems", 1000, "Add_Upgrade_" + std::to_string(level), kNow));
+            ASSERT_EQ(balances.Change(account.userId, "gems", 1000, "Add_Upgrade_" + std::to_string(level), kNow),
+                BalanceStore::Outcome::Applied);
         }
         auto connection = database.Acquire();
         for (const char* table : {"rule_breaks", "account_holds", "earning_progress", "earning_accounts", "earning_rules"}) {
             connection->Exec((std::string("DROP TABLE ") + table).c_str());
         }
         connection->Exec("DROP INDEX ledger_user");
-        connection->Exec("DELETE FROM schema_version WHERE version > 2");
+        connection->Exec("DELETE FROM schema_version WHERE version > 3");
     }
     Database database(store.Location());
     EXPECT_EQ(database.Migrated(), 1);
-    EXPECT_EQ(Schema::Latest(), 3);
+    EXPECT_EQ(Schema::Latest(), 4);
     const EarningRules rules(std::make_shared<const RuleBook>(TestTables()));
     BalanceStore balances(database);
     auto claim = [&](int level) {
         const std::string source = "Add_Upgrade_" + std::to_string(level);
         const int64_t amount = static_cast<int64_t>(RulesFixture::LevelReward(level) * 1000);
         EarningRules::Verdict verdict = EarningRules::Verdict::Refused;
-        EXPECT_TRUE(balances.Change(account.userId, "gems", amount, source, kNow + 10, nullptr, [&](Connection& connection) {
+        const auto judge = [&](Connection& connection) {
             verdict = rules.Judge(connection, {account, kAppKey, "gems", amount, source, kNow + 10});
-        }));
+        };
+        EXPECT_EQ(balances.Change(account.userId, "gems", amount, source, kNow + 10, nullptr, BalanceStore::kNoDailyLimit,
+                      judge),
+            BalanceStore::Outcome::Applied);
         return verdict;
     };
     EXPECT_EQ(claim(5), EarningRules::Verdict::Admitted) << "level 5 follows the levels of the ledger";
