@@ -153,7 +153,7 @@ TEST_P(EarningRulesTest, EveryCheatHoldsTheAccountWithTheRuleItBroke)
             "assistant reward twice"},
         {"a work shift before its end", {{60, "Add_Work_" + Id(shift.id), shift.value}}, "work faster than its shifts"},
         {"a work reward of a higher level", {{shift.minutes * 60 + 1, "Add_Work_" + Id(shift.id),
-            shift.value * ScaleAt(tables.workScale, tables.maxLevel)}}, "above the table amount"},
+            shift.value * ScaleAt(tables.workScale, 10)}}, "above the table amount"},
         {"more wheel prizes than spins", wheel, "wheel prizes beyond the spins"},
     };
     for (const auto& c : cases) {
