@@ -18,6 +18,10 @@ class Image;
 //   interactable                               default true
 //   normalColor, pressedColor, disabledColor   tints of the target image
 //   target   child path of the image to tint ("" : the image on this object)
+//   disabledLook  how a button that is switched off looks:
+//            "grey" (default): flat grey panels, no shine, faded pictures, grey text;
+//            "dark": the same in dark grey, keeping the texts' own colours (light texts);
+//            "tint": only disabledColor multiplied into the target
 // Clicks fire on release over the button; a drag that a scroll list takes cancels the press.
 class Button final : public Component, public PointerHandler {
 public:
@@ -32,6 +36,9 @@ public:
     bool IsInteractable() const { return mInteractable; }
     void SetInteractable(bool on);
     bool IsPressed() const { return mPressed; }
+    enum class DisabledLook { Grey, Dark, Tint };
+    // Whether the disabled look is on the button's graphics now.
+    bool ShowsDisabledLook() const { return mLookShown; }
     std::optional<bool> Interactable() const override;
 
     bool AcceptsPointer() const override { return mInteractable; }
@@ -46,6 +53,8 @@ protected:
 
 private:
     void ApplyTint();
+    void ApplyDisabledLook(bool on);
+    void LookOn(GameObject& object, bool on);
 
     bool mInteractable = true;
     Color mNormal{};
@@ -53,6 +62,8 @@ private:
     Color mDisabled{160, 160, 160, 200};
     std::string mTargetPath;
     Handle<Image> mTarget;
+    int mDisabledLook = 0;
+    bool mLookShown = false;
     bool mPressed = false;
     Listeners<> mClick;
 };

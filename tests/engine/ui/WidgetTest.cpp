@@ -21,7 +21,7 @@ TEST_F(WidgetTest, ButtonClicksOnReleaseOverItAndTintsItsImage)
 {
     auto& root = Build(Box("Button", 0, 0, 200, 100,
                            json::array({{{"type", "Image"}},
-                                        {{"type", "Button"}, {"pressedColor", "#808080"}, {"disabledColor", "#404040"}}})));
+                                        {{"type", "Button"}, {"pressedColor", "#808080"}, {"disabledColor", "#404040"}, {"disabledLook", "tint"}}})));
     auto* button = root.GetComponent<engine::Button>();
     auto* image = root.GetComponent<engine::Image>();
     int clicks = 0;
