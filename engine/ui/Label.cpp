@@ -81,9 +81,8 @@ std::optional<std::string> Label::DisplayedText() const
     return mRichText ? StripRichText(mText) : mText;
 }
 
-void Label::Layout(Painter& painter, float pixelsPerUnit, float widthPixels, float sizeScale)
+void Label::Layout(FontLibrary& fonts, float pixelsPerUnit, float widthPixels, float sizeScale)
 {
-    FontLibrary& fonts = painter.Fonts();
     mLines.assign(1, Line{});
     auto spans = mRichText ? ParseRichText(mText, mFontSize) : std::vector<TextSpan>{{mText, mFontSize}};
     for (auto& span : spans)
@@ -160,10 +159,10 @@ bool Label::Overflows(float widthPixels, float heightPixels) const
     return mLines.size() > 1 && heightPixels > 0.f && static_cast<float>(total) > heightPixels + 0.5f;
 }
 
-void Label::LayoutFitted(Painter& painter, float pixelsPerUnit, float widthPixels, float heightPixels)
+void Label::LayoutFitted(FontLibrary& fonts, float pixelsPerUnit, float widthPixels, float heightPixels)
 {
     mTruncated = false;
-    Layout(painter, pixelsPerUnit, widthPixels, 1.f);
+    Layout(fonts, pixelsPerUnit, widthPixels, 1.f);
     mFittedSize = mFontSize;
     if (GetFit() != Fit::Shrink || !Overflows(widthPixels, heightPixels))
         return;
@@ -172,28 +171,27 @@ void Label::LayoutFitted(Painter& painter, float pixelsPerUnit, float widthPixel
     // Halve the interval a few times: the largest scale that fits, to within about 2 %.
     float low = minScale;
     float high = 1.f;
-    Layout(painter, pixelsPerUnit, widthPixels, low);
+    Layout(fonts, pixelsPerUnit, widthPixels, low);
     if (Overflows(widthPixels, heightPixels)) {
         mFittedSize = smallest;
-        CutWithEllipsis(painter, widthPixels, heightPixels);
+        CutWithEllipsis(fonts, widthPixels, heightPixels);
         return;
     }
     for (int i = 0; i < 6 && high - low > 0.02f; ++i) {
         const float mid = (low + high) * 0.5f;
-        Layout(painter, pixelsPerUnit, widthPixels, mid);
+        Layout(fonts, pixelsPerUnit, widthPixels, mid);
         if (Overflows(widthPixels, heightPixels))
             high = mid;
         else
             low = mid;
     }
-    Layout(painter, pixelsPerUnit, widthPixels, low);
+    Layout(fonts, pixelsPerUnit, widthPixels, low);
     mFittedSize = mFontSize * low;
 }
 
-void Label::CutWithEllipsis(Painter& painter, float widthPixels, float heightPixels)
+void Label::CutWithEllipsis(FontLibrary& fonts, float widthPixels, float heightPixels)
 {
     static constexpr std::string_view kEllipsis = "\xE2\x80\xA6"; // U+2026
-    FontLibrary& fonts = painter.Fonts();
     // Keep the lines that fit the height (at least one), then shorten the last one.
     if (mLines.size() > 1 && heightPixels > 0.f) {
         std::size_t keep = 0;
@@ -242,19 +240,17 @@ void Label::CutWithEllipsis(Painter& painter, float widthPixels, float heightPix
     mTruncated = true;
 }
 
-void Label::Draw(Painter& painter)
+void Label::Measure(FontLibrary& fonts, float pixelsPerCanvasUnit)
 {
-    if (mText.empty() || !painter.Fonts().Available()) {
+    if (mText.empty() || !fonts.Available()) {
         mTextSize = {};
+        mLines.clear();
+        mLaidText.clear();
         return;
     }
-    const Color colour = mLook ? mLook->Apply(mColor) : mColor;
-    if (colour.a == 0)
-        return;
     const Affine2 toWorld = Transform().LocalToWorld();
     const Rect local = Transform().LocalRect();
-    const float worldScale = std::hypot(toWorld.a, toWorld.b);
-    const float pixelsPerUnit = painter.Scale() * worldScale;
+    const float pixelsPerUnit = pixelsPerCanvasUnit * std::hypot(toWorld.a, toWorld.b);
     if (pixelsPerUnit <= 0.f)
         return;
     const float widthPixels = mLayoutWidth.value_or(local.width) * pixelsPerUnit;
@@ -262,7 +258,7 @@ void Label::Draw(Painter& painter)
     if (mLaidText != mText || mLaidSize != mFontSize || mLaidScale != pixelsPerUnit ||
         std::abs(mLaidWidth - widthPixels) > 0.5f || mLaidWrap != mWrap || mLaidFit != mFit ||
         mLaidMin != mMinFontSize || (mFit != 0 && std::abs(mLaidHeight - heightPixels) > 0.5f)) {
-        LayoutFitted(painter, pixelsPerUnit, widthPixels, heightPixels);
+        LayoutFitted(fonts, pixelsPerUnit, widthPixels, heightPixels);
         mLaidText = mText;
         mLaidSize = mFontSize;
         mLaidScale = pixelsPerUnit;
@@ -278,8 +274,26 @@ void Label::Draw(Painter& painter)
         total += line.height;
         widest = std::max(widest, line.width);
     }
+    mTextSize = {static_cast<float>(widest) / pixelsPerUnit, static_cast<float>(total) / pixelsPerUnit};
+}
+
+void Label::Draw(Painter& painter)
+{
+    Measure(painter.Fonts(), painter.Scale());
+    if (mText.empty() || mLines.empty() || !painter.Fonts().Available())
+        return;
+    const Color colour = mLook ? mLook->Apply(mColor) : mColor;
+    if (colour.a == 0)
+        return;
+    const Affine2 toWorld = Transform().LocalToWorld();
+    const Rect local = Transform().LocalRect();
+    const float pixelsPerUnit = painter.Scale() * std::hypot(toWorld.a, toWorld.b);
+    if (pixelsPerUnit <= 0.f)
+        return;
+    int total = 0;
+    for (const auto& line : mLines)
+        total += line.height;
     const float unitsPerPixel = 1.f / pixelsPerUnit;
-    mTextSize = {static_cast<float>(widest) * unitsPerPixel, static_cast<float>(total) * unitsPerPixel};
     float y = local.y;
     if (mVAlign == 1)
         y += (local.height - static_cast<float>(total) * unitsPerPixel) * 0.5f;

@@ -12,6 +12,7 @@
 namespace engine {
 
 class ComponentRegistry;
+class FontLibrary;
 
 // Text in the object's rect. Type "Label":
 //   text        UTF-8; with richText, `<size=N>...</size>` changes the size of a stretch
@@ -60,8 +61,11 @@ public:
     // Lines break at this width (reference units) instead of the rect's, for holders that size
     // the rect after the text; none: the rect's width.
     void SetLayoutWidth(std::optional<float> units) { mLayoutWidth = units; }
-    // Width and height of the text block as last drawn, in reference units (0 before the first draw).
+    // Width and height of the text block as last laid out, in reference units (0 before).
     Vec2 TextSize() const { return mTextSize; }
+    // Lays the text out as it will be drawn at `pixelsPerUnit` of the canvas (drawing does it
+    // too; holders that size themselves after the text call it before).
+    void Measure(FontLibrary& fonts, float pixelsPerUnit);
 
 private:
     struct Piece {
@@ -76,10 +80,10 @@ private:
         int height = 0;
         int ascent = 0;
     };
-    void Layout(Painter& painter, float pixelsPerUnit, float widthPixels, float sizeScale);
-    void LayoutFitted(Painter& painter, float pixelsPerUnit, float widthPixels, float heightPixels);
+    void Layout(FontLibrary& fonts, float pixelsPerUnit, float widthPixels, float sizeScale);
+    void LayoutFitted(FontLibrary& fonts, float pixelsPerUnit, float widthPixels, float heightPixels);
     bool Overflows(float widthPixels, float heightPixels) const;
-    void CutWithEllipsis(Painter& painter, float widthPixels, float heightPixels);
+    void CutWithEllipsis(FontLibrary& fonts, float widthPixels, float heightPixels);
 
     std::string mText;
     float mFontSize = 32.f;

@@ -1,5 +1,6 @@
 #include "engine/ui/SizeToText.h"
 
+#include "engine/app/ViewSystem.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/RectTransform.h"
@@ -28,11 +29,13 @@ void SizeToText::OnCreated()
                                            : std::optional<float>(1e6f));
 }
 
-void SizeToText::OnLateFrame(float)
+void SizeToText::ApplyLayout()
 {
-    const Label* label = mLabel.Get();
-    if (label == nullptr)
+    Label* label = mLabel.Get();
+    ViewSystem* view = ViewSystem::Of(App());
+    if (label == nullptr || view == nullptr)
         return;
+    label->Measure(view->Fonts(), view->PixelsPerUnit());
     const Vec2 text = label->TextSize();
     const Vec2 size{std::max(minSize.x, text.x + padding[0] + padding[2]),
                     std::max(minSize.y, text.y + padding[1] + padding[3])};

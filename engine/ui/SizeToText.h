@@ -3,6 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Geometry.h"
 #include "engine/scene/Handle.h"
+#include "engine/ui/Layout.h"
 
 #include <string>
 
@@ -13,14 +14,14 @@ class Label;
 
 // Grows its object's rect with the text of a label inside it (toasts, banners, bubbles): the
 // label's lines break at maxWidth less the padding, and the rect takes the text's size plus the
-// padding, never below minSize. The label should fill the rect less the padding. The size follows
-// the text one frame after it changed (the text is measured as it is drawn).
+// padding, never below minSize. The label should fill the rect less the padding; it is measured
+// in the layout pass, so the rect fits the text in the frame the text changed.
 // Type "SizeToText":
 //   label     child path of the label ("" : the first label below)
 //   padding   [left, top, right, bottom] between the rect and the text, reference units
 //   minSize   [width, height]
 //   maxWidth  widest the rect grows; longer texts wrap (0: no limit)
-class SizeToText final : public Component {
+class SizeToText final : public Component, public LayoutElement {
 public:
     static void Register(ComponentRegistry& registry);
 
@@ -28,9 +29,10 @@ public:
     Vec2 minSize{0, 0};
     float maxWidth = 0;
 
+    void ApplyLayout() override;
+
 protected:
     void OnCreated() override;
-    void OnLateFrame(float dt) override;
 
 private:
     std::string mLabelPath;

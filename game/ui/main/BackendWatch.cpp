@@ -25,10 +25,12 @@ void Notice(const char* key)
 
 BackendWatch::State BackendWatch::StateOf(const Pelmora* backend)
 {
-    if (backend == nullptr || !backend->Online())
+    if (backend == nullptr)
         return State::None;
     if (backend->LoginCertify)
         return backend->EntrySwitch ? State::Online : State::Closed;
+    if (!backend->Online())
+        return State::None;
     if (backend->LoggingIn())
         return State::Connecting;
     // A login reply that certified nothing (a blocked account) is an answer, not an outage.
@@ -79,7 +81,7 @@ void BackendWatch::OnMainScreen(bool sayOffline)
         return;
     mOfflineSaid = true;
     spdlog::info("Playing offline: {}", state == State::None ? "no backend is set" : "the backend did not answer");
-    Notice("Playing offline: cash-out comes back when the game is online");
+    Notice("Offline: cash-out returns when the game is online");
 }
 
 void BackendWatch::OnFrame(float dt)

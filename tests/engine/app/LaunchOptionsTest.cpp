@@ -96,8 +96,9 @@ TEST(LaunchOptionsTest, HelpAndVersionExitAtOnceWithSuccess)
     EXPECT_EQ(help.find("Needs"), std::string::npos) << help;
     std::istringstream lines(help);
     for (std::string line; std::getline(lines, line);)
-        if (line.rfind("  -", 0) == 0)
+        if (line.rfind("  -", 0) == 0) {
             EXPECT_NE(line.find("  ", 2), std::string::npos) << "no description beside: " << line;
+        }
 }
 
 TEST(LaunchOptionsTest, BadFlagsExitWithAUsageError)

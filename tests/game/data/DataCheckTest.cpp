@@ -315,10 +315,12 @@ TEST_F(DataCheck, TextsHaveBothLanguages)
         EXPECT_EQ(placeholders(p.en), placeholders(p.key)) << p.key;
         EXPECT_EQ(placeholders(p.ch), placeholders(p.key)) << p.key;
         // The key is the design's own text; the English reads as plain English.
-        if (p.key != "中文")
+        if (p.key != "中文") {
             EXPECT_FALSE(hasCjk(p.en)) << p.key << " -> " << p.en;
-        for (const char* typo : {"enought", "rerral", "Input rerral"})
+        }
+        for (const char* typo : {"enought", "rerral"}) {
             EXPECT_EQ(p.en.find(typo), std::string::npos) << p.key << " -> " << p.en;
+        }
     }
     const struct {
         const char* key;
