@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
+#include "engine/ui/TextInput.h"
 #include "game/data/Texts.h"
 
 namespace Vornhal {
@@ -16,6 +17,8 @@ void LocalizedText::OnCreated()
 {
     if (const auto* label = GetComponent<engine::Label>())
         mTemplateText = label->Text();
+    else if (const auto* input = GetComponent<engine::TextInput>())
+        mTemplateText = input->Placeholder();
     if (key.empty())
         key = mTemplateText;
 }
@@ -25,10 +28,14 @@ void LocalizedText::OnEnabled()
     if (mApplied)
         return;
     mApplied = true;
-    auto* label = GetComponent<engine::Label>();
     // Texts that the game set before the first showing are its own, already in the player's words.
-    if (label != nullptr && label->Text() == mTemplateText)
-        label->SetText(Tr(key));
+    if (auto* label = GetComponent<engine::Label>()) {
+        if (label->Text() == mTemplateText)
+            label->SetText(Tr(key));
+    } else if (auto* input = GetComponent<engine::TextInput>()) {
+        if (input->Placeholder() == mTemplateText)
+            input->SetPlaceholder(Tr(key));
+    }
 }
 
 } // namespace Vornhal

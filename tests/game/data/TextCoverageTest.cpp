@@ -50,6 +50,13 @@ TEST(TextCoverageTest, EveryWordInTheViewsIsAKeyOfTheTextTable)
         bool hasLabel = false;
         for (const auto& component : node.value("components", json::array())) {
             const std::string type = component.value("type", "");
+            const std::string placeholder = component.value("placeholder", "");
+            // A text input's placeholder is read too; an example of what to type (a mail address,
+            // a phone number) is no word.
+            if (type == "TextInput" && placeholder.find('@') == std::string::npos && placeholder.rfind('+', 0) != 0) {
+                hasLabel = true;
+                labelText = placeholder;
+            }
             if (type == "Label") {
                 hasLabel = true;
                 labelText = component.value("text", "");
