@@ -18,10 +18,11 @@ constexpr std::pair<std::string_view, std::string_view> kValueNames[] = {
 };
 
 constexpr const char* kFooter =
-    "Settings come from settings.json in the data folder, then PARKFUSE_* environment variables\n"
-    "(PARKFUSE_LOG_LEVEL for log_level), then these flags; --set gives any setting. The data folder\n"
-    "is $XDG_DATA_HOME/parkfuse (by default ~/.local/share/parkfuse), PARKFUSE_DATA_DIR or --data-dir;\n"
-    "one game at a time runs on it. The assets come from share/parkfuse beside the program's bin/.\n"
+    "Settings come from the system's etc/parkfuse/settings.json (/etc for /usr/games), then\n"
+    "settings.json in the data folder, then PARKFUSE_* environment variables (PARKFUSE_LOG_LEVEL for\n"
+    "log_level), then these flags; --set gives any setting. The data folder is $XDG_DATA_HOME/parkfuse\n"
+    "(by default ~/.local/share/parkfuse), PARKFUSE_DATA_DIR or --data-dir; one game at a time runs\n"
+    "on it. The assets come from share/parkfuse beside the program's folder.\n"
     "More in parkfuse(6).";
 
 } // namespace

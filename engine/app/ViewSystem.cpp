@@ -228,6 +228,9 @@ void ViewSystem::OnInput(Application& app)
     RunLayouts(app.Objects());
     const float time = static_cast<float>(app.Clock().TimeDouble());
     for (const auto& e : events) {
+        // A layer above the game (a full-screen ad) takes the back key with its own button.
+        if (e.kind == InputEvent::Kind::Key && InputState::IsBackKey(e.text) && mUi->PressBackButton())
+            continue;
         mInput.Apply(e);
         mUi->Handle(e, time);
     }

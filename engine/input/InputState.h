@@ -21,8 +21,10 @@ public:
     bool PointerPressedThisFrame() const { return mPressed; }
     bool PointerReleasedThisFrame() const { return mReleased; }
     bool KeyPressed(std::string_view key) const { return mKeys.find(key) != mKeys.end(); }
-    // Escape (or the phone's back button): the game closes its topmost dialog.
+    // Escape (or the phone's back button): the game closes its topmost dialog. Not seen when a
+    // back-key button took the press (UiInput::PressBackButton).
     bool BackPressed() const { return KeyPressed("Escape") || KeyPressed("AC Back"); }
+    static bool IsBackKey(std::string_view key) { return key == "Escape" || key == "AC Back"; }
     const std::string& TypedText() const { return mTyped; }
 
 private:

@@ -3,6 +3,8 @@
 #include "engine/input/HitTest.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectTree.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 
 #include <cmath>
@@ -26,6 +28,20 @@ Component* FindUp(GameObject* object, Pred pred)
 PointerHandler* AsHandler(Component* c)
 {
     return dynamic_cast<PointerHandler*>(c);
+}
+
+// The last drawn back-key button at or below `object`.
+void FindBackButton(GameObject& object, Button*& found)
+{
+    if (!object.ActiveInHierarchy())
+        return;
+    for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
+        auto* button = dynamic_cast<Button*>(&object.ComponentAt(i));
+        if (button != nullptr && button->IsLive() && button->TakesBackKey() && button->Interactable().value_or(false))
+            found = button;
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        FindBackButton(object.Child(i), found);
 }
 
 } // namespace
@@ -52,6 +68,17 @@ PointerEvent UiInput::Event(Vec2 p, float time)
     PointerEvent e{p, p - mLast, mPressPosition, time};
     mLast = p;
     return e;
+}
+
+bool UiInput::PressBackButton()
+{
+    Button* found = nullptr;
+    for (std::size_t i = 0; i < mTree.RootCount(); ++i)
+        FindBackButton(mTree.Root(i), found);
+    if (found == nullptr)
+        return false;
+    found->Click();
+    return true;
 }
 
 void UiInput::Handle(const InputEvent& event, float time)

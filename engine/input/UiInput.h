@@ -21,6 +21,9 @@ public:
 
     explicit UiInput(ObjectTree& tree) : mTree(tree) {}
     void Handle(const InputEvent& event, float time);
+    // The back key taps the topmost live, interactable button that takes it (in draw order);
+    // false when there is none, and the key goes on to the game.
+    bool PressBackButton();
 
     GameObject* Pressed() const;          // the object whose handler holds the press
     Component* Focused() const { return mFocus.Get(); }

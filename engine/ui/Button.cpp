@@ -19,6 +19,7 @@ void Button::Register(ComponentRegistry& registry)
         .Bind("pressedColor", &Button::mPressedColor)
         .Bind("disabledColor", &Button::mDisabled)
         .Bind("target", &Button::mTargetPath)
+        .Bind("backKey", &Button::mBackKey)
         .Custom("disabledLook", [](Button& c, const nlohmann::json& v, std::string& e) {
             return ReadChoice(v, {"grey", "dark", "tint"}, c.mDisabledLook, e);
         });

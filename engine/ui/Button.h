@@ -22,6 +22,8 @@ class Image;
 //            "grey" (default): flat grey panels, no shine, faded pictures, grey text;
 //            "dark": the same in dark grey, keeping the texts' own colours (light texts);
 //            "tint": only disabledColor multiplied into the target
+//   backKey  the back key (Escape) taps it while it is the topmost such button showing, and then
+//            goes no further: a full-screen layer's own close button (default false)
 // Clicks fire on release over the button; a drag that a scroll list takes cancels the press.
 class Button final : public Component, public PointerHandler {
 public:
@@ -34,6 +36,8 @@ public:
     void Click();
 
     bool IsInteractable() const { return mInteractable; }
+    bool TakesBackKey() const { return mBackKey; }
+    void SetTakesBackKey(bool on) { mBackKey = on; }
     void SetInteractable(bool on);
     bool IsPressed() const { return mPressed; }
     enum class DisabledLook { Grey, Dark, Tint };
@@ -57,6 +61,7 @@ private:
     void LookOn(GameObject& object, bool on);
 
     bool mInteractable = true;
+    bool mBackKey = false;
     Color mNormal{};
     Color mPressedColor{200, 200, 200, 255};
     Color mDisabled{160, 160, 160, 200};

@@ -1,17 +1,27 @@
 #include "game/backend/DiamondOutbox.h"
 
+#include "engine/net/IdempotencyKey.h"
+#include "game/data/FieldReader.h"
 #include "game/persistence/LocalCache.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
+#include <cmath>
+
 namespace Vornhal {
 
-void DiamondOutbox::Load()
+void DiamondOutbox::Restart()
 {
     mChanges.clear();
     mUnreflected.clear();
+    mInstall = parkfuse::net::IdempotencyKey::NewInstallId();
     mNextSeq = 1;
+}
+
+void DiamondOutbox::Load()
+{
+    Restart();
     const std::string text = LocalCache::GetString(STORE_KEY, "");
     if (text.empty())
         return;
@@ -20,35 +30,79 @@ void DiamondOutbox::Load()
         spdlog::error("Stored diamond changes cannot be read; none are sent");
         return;
     }
-    mNextSeq = record.value("next", std::int64_t{1});
-    for (const auto& entry : record.at("changes")) {
-        if (!entry.is_object())
-            continue;
+    std::vector<std::string> errors;
+    FieldReader fields(record, std::string(STORE_KEY), errors);
+    std::string install;
+    fields.Get("install", install);
+    fields.Get("next", mNextSeq);
+    const bool older = !parkfuse::net::IdempotencyKey::IsInstallId(install);
+    if (!older)
+        mInstall = install;
+    const auto& entries = record.at("changes");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::size_t before = errors.size();
+        FieldReader entry(entries[i], fields.Context() + ".changes[" + std::to_string(i) + "]", errors);
         Change change;
-        change.seq = entry.value("seq", std::int64_t{0});
-        change.value = entry.value("value", 0.0);
-        change.source = entry.value("source", std::string());
-        change.sentAt = entry.value("sentAt", std::int64_t{0});
+        entry.Need("seq", change.seq);
+        entry.Need("value", change.value);
+        entry.Get("source", change.source);
+        entry.Get("sentAt", change.sentAt);
+        entry.Get("key", change.key);
+        if (!entry.IsObject() || errors.size() != before || !std::isfinite(change.value))
+            continue; // not sent: its numbers cannot be trusted
+        if (!parkfuse::net::IdempotencyKey::IsWellFormed(change.key))
+            change.key.clear();
+        // Never sent: no server can have it, so it may take a key now.
+        if (change.key.empty() && change.sentAt == 0)
+            change.key = parkfuse::net::IdempotencyKey::Make(mInstall, change.seq);
         if (change.seq >= mNextSeq)
             mNextSeq = change.seq + 1;
         mChanges.push_back(std::move(change));
     }
+    LogDataErrors(errors);
+    if (older)
+        Store(); // the install id and the keys just given hold from now on
 }
 
 void DiamondOutbox::Store() const
 {
     nlohmann::json changes = nlohmann::json::array();
     for (const auto& change : mChanges)
-        changes.push_back(
-            {{"seq", change.seq}, {"value", change.value}, {"source", change.source}, {"sentAt", change.sentAt}});
-    LocalCache::SetString(STORE_KEY, nlohmann::json{{"next", mNextSeq}, {"changes", changes}}.dump());
+        changes.push_back({{"seq", change.seq},
+                           {"value", change.value},
+                           {"source", change.source},
+                           {"sentAt", change.sentAt},
+                           {"key", change.key}});
+    LocalCache::SetString(STORE_KEY,
+                          nlohmann::json{{"install", mInstall}, {"next", mNextSeq}, {"changes", changes}}.dump());
 }
 
 const DiamondOutbox::Change& DiamondOutbox::Add(double value, std::string source)
 {
-    mChanges.push_back({mNextSeq++, value, std::move(source), 0});
+    const std::int64_t seq = mNextSeq++;
+    mChanges.push_back({seq, value, std::move(source), 0, parkfuse::net::IdempotencyKey::Make(mInstall, seq)});
     Store();
     return mChanges.back();
+}
+
+std::string DiamondOutbox::NextKey()
+{
+    const std::int64_t seq = mNextSeq++;
+    Store();
+    return parkfuse::net::IdempotencyKey::Make(mInstall, seq);
+}
+
+std::string DiamondOutbox::AssignKey(std::int64_t seq)
+{
+    Change* change = Find(seq);
+    if (change == nullptr)
+        return {};
+    if (change->key.empty()) {
+        // A number never handed out: no key of this install has been used with it.
+        change->key = parkfuse::net::IdempotencyKey::Make(mInstall, mNextSeq++);
+        Store();
+    }
+    return change->key;
 }
 
 DiamondOutbox::Change* DiamondOutbox::Find(std::int64_t seq)

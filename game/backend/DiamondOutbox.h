@@ -9,11 +9,19 @@
 namespace Vornhal {
 
 // The diamond changes not yet confirmed by the backend, in order, kept in the local store so a
-// kill never loses one. Each change carries a sequence number of the install, so two equal
-// changes in one second sign differently; a change that may have reached the server keeps the
-// time stamp of that send, so a resend is the same signed query and the server can tell it for
-// a replay. Changes confirmed but not yet seen in a balance reply are kept (in memory) until a
-// balance query sent after the confirmation answers, so the balance never dips between the two.
+// kill never loses one. Each change carries an idempotency key: the install's id and a
+// sequence number that is never used twice, so the backend counts it once however often and
+// however stamped it arrives (two equal changes in one second are two keys). A change that may
+// have reached the server keeps the time stamp of that send, so a resend soon after is the same
+// signed query, which also a backend without keys counts once. Changes confirmed but not yet
+// seen in a balance reply are kept (in memory) until a balance query sent after the
+// confirmation answers, so the balance never dips between the two.
+//
+// Stored record: {"install": ID, "next": N, "changes": [{"seq", "value", "source", "sentAt",
+// "key"}]}. A record without "install" or "key" (an older version's) still reads: it gets an
+// install id, and its changes never sent get keys at once; one that was sent without a key keeps
+// none until its signed query can no longer be repeated. An unreadable record starts afresh
+// under a new install id, so no key of the lost one is ever used again.
 class DiamondOutbox {
 public:
     static constexpr std::string_view STORE_KEY = "DiamondOutbox";
@@ -23,18 +31,24 @@ public:
         double value = 0;     // negative: a spend
         std::string source;
         std::int64_t sentAt = 0; // envelope time stamp of a send that may have arrived; 0: none
+        std::string key;         // empty: sent by an older version without one
     };
 
     // Reads the stored changes (an unreadable record gives an empty outbox and one log line).
     void Load();
-    // Appends a change with the next sequence number and stores the outbox.
+    // Appends a change with the next sequence number and its key, and stores the outbox.
     const Change& Add(double value, std::string source);
+    // A key of this install never handed out before, for another kind of request (stored).
+    std::string NextKey();
+    const std::string& InstallId() const { return mInstall; }
 
     const Change* Front() const { return mChanges.empty() ? nullptr : &mChanges.front(); }
     std::size_t Count() const { return mChanges.size(); }
 
     // The front change is being sent with this time stamp (0: it surely never arrived).
     void MarkSent(std::int64_t seq, std::int64_t timestamp);
+    // Gives a change an older version sent without a key one now (stored); the key.
+    std::string AssignKey(std::int64_t seq);
     // The server has applied the front change.
     void Delivered(std::int64_t seq);
     // The server refused the front change for good.
@@ -55,9 +69,11 @@ private:
     };
     void Store() const;
     Change* Find(std::int64_t seq);
+    void Restart();
 
     std::deque<Change> mChanges;
     std::deque<Confirmed> mUnreflected;
+    std::string mInstall;
     std::int64_t mNextSeq = 1;
     std::int64_t mConfirmed = 0;
     std::int64_t mAnswered = -1;

@@ -1,10 +1,12 @@
 #include "game/backend/Pelmora.h"
 
 #include "engine/app/Application.h"
+#include "engine/net/IdempotencyKey.h"
 #include "engine/routine/Waits.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
 #include "game/backend/AppVersion.h"
+#include "game/backend/BackendCode.h"
 #include "game/backend/HttpHelper.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Types.h"
@@ -27,22 +29,6 @@ namespace Vornhal {
 namespace {
 
 engine::Handle<Pelmora> gInstance;
-
-// Codes of the reference service that the client tells apart.
-constexpr std::int32_t kUnknownUser = 1201;
-constexpr std::int32_t kBlacklisted = 1202;
-constexpr std::int32_t kUnknownApp = 1101;
-constexpr std::int32_t kBadSignature = 1102;
-constexpr std::int32_t kStaleTimestamp = 1103;
-constexpr std::int32_t kReplayed = 1104;
-constexpr std::int32_t kServiceNotFound = 404;
-constexpr std::int32_t kServiceInternal = 500;
-
-// A resend within this many seconds of the first send repeats its signed query exactly, so the
-// service (which keeps signatures for 300 s) counts it once.
-constexpr std::int64_t kResendWindow = 240;
-constexpr float kFirstRetry = 2;  // seconds
-constexpr float kLastRetry = 30;  // seconds
 
 void Emit(std::string_view name)
 {
@@ -99,6 +85,7 @@ void Pelmora::OnCreated()
     autoLogin = settings.GetBool(AUTO_LOGIN_SETTING, false);
     RegisterTime = TimeHelper::NowDate();
     mOutbox.Load();
+    mWithdrawal = PendingWithdrawal::Load();
 }
 
 void Pelmora::OnStart()
@@ -266,7 +253,7 @@ engine::RoutineHandle Pelmora::Login()
     mUnknownUser = false;
     return requestGet<ReqLogin>(
         "/api/extApi/sign/user/login", Bare(), [this](const ReqLogin& reply) { OnLogin(reply); }, nullptr,
-        [this](std::int32_t code) { mUnknownUser = code == kUnknownUser; });
+        [this](std::int32_t code) { mUnknownUser = code == BackendCode::UnknownUser; });
 }
 
 void Pelmora::OnLogin(const ReqLogin& reply)
@@ -288,6 +275,7 @@ void Pelmora::OnLogin(const ReqLogin& reply)
     GetProducts(nullptr);
     GetCountries(nullptr);
     FlushOutbox();
+    SendWithdrawal(); // one a kill or a lost reply left waiting
 }
 
 engine::Routine Pelmora::WaitForLogin(float timeout)
@@ -426,7 +414,9 @@ void Pelmora::SyncData(double value, const std::string& source)
         return;
     }
     mOutbox.Add(value, source);
-    FlushOutbox();
+    // Sent only once the entry is stored with the rest of its action: a change the device lost
+    // in a kill never reaches the server.
+    LocalCache::AfterCommit([this] { FlushOutbox(); });
 }
 
 void Pelmora::FlushOutbox()
@@ -442,18 +432,26 @@ void Pelmora::SendFront(const DiamondOutbox::Change& change)
     mSending = true;
     ++mSends;
     const std::int64_t now = GetTimestamp() + timediff;
-    const bool repeat = change.sentAt != 0 && now - change.sentAt < kResendWindow && now >= change.sentAt;
-    if (change.sentAt != 0 && !repeat)
-        spdlog::warn("Diamond change {} ({}) is sent again with a new time stamp; an earlier send may have arrived",
+    const bool repeat = RetrySchedule::Repeats(change.sentAt, now);
+    std::string key = change.key;
+    if (key.empty() && !repeat) {
+        // An older version sent it without a key, and its query can no longer be repeated.
+        spdlog::warn("Diamond change {} ({}) is sent again under a key; a send without one may have arrived",
                      change.value, change.source);
-    const std::int64_t stamp = repeat ? change.sentAt : now;
-    // Stored before it leaves: a resend after a kill is then the same query.
+        key = mOutbox.AssignKey(change.seq);
+    }
+    const std::int64_t stamp = RetrySchedule::Stamp(change.sentAt, now);
+    // Stored before it leaves: a resend after a kill then carries the same key (and, soon
+    // after, is the same query).
     mOutbox.MarkSent(change.seq, stamp);
-    const RequestParams map = {{"dataKey", CurrencyKey()},
-                               {"value", std::fabs(change.value)},
-                               {"source", change.source},
-                               {"type", std::string(change.value > 0 ? "increase" : "decrease")},
-                               {SEQUENCE_PARAM, change.seq}};
+    RequestParams map = {{"dataKey", CurrencyKey()},
+                         {"value", std::fabs(change.value)},
+                         {"source", change.source},
+                         {"type", std::string(change.value > 0 ? "increase" : "decrease")}};
+    if (key.empty())
+        map.emplace_back(SEQUENCE_PARAM, change.seq); // the older version's query, repeated exactly
+    else
+        map.emplace_back(std::string(parkfuse::net::IdempotencyKey::kParam), key);
     mForcedTimestamp = stamp;
     const std::string params = Params(map);
     mForcedTimestamp.reset();
@@ -463,7 +461,7 @@ void Pelmora::SendFront(const DiamondOutbox::Change& change)
         "/api/extApi/sign/user/data/change", params,
         [this, sent](const ReqQuery&) {
             mSending = false;
-            mRetryDelay = 0;
+            mChangeRetry.Answered();
             mOutbox.Delivered(sent.seq);
             QueryOrFlush();
         },
@@ -482,39 +480,34 @@ void Pelmora::ChangeFailed(const DiamondOutbox::Change& change, bool transport)
     if (IsDebug)
         spdlog::info("Diamond change {} ({}) waits: {}", change.value, change.source,
                      transport ? "the backend cannot be reached" : "the reply cannot be read");
-    mRetryDelay = mRetryDelay <= 0 ? kFirstRetry : std::min(mRetryDelay * 2, kLastRetry);
-    mRetryIn = mRetryDelay;
+    mChangeRetry.Failed();
 }
 
 void Pelmora::ChangeRefused(const DiamondOutbox::Change& change, std::int32_t code)
 {
-    switch (code) {
-    case kReplayed:
-        // The same signed query was served before: the first send arrived.
+    if (code == BackendCode::Replayed) {
+        // Its key (or its signed query) was served before: the first send arrived.
+        mChangeRetry.Answered();
         mOutbox.Delivered(change.seq);
         QueryOrFlush();
         return;
-    case kStaleTimestamp:
-        // Our clock is off from the service's: stamp afresh after a new time sync.
+    }
+    if (code == BackendCode::StaleTimestamp) {
+        // Our clock is off from the service's: the same key, stamped afresh after a new time sync.
         mOutbox.MarkSent(change.seq, 0);
         SyncTime();
         ChangeFailed(change, false);
         return;
-    case kUnknownUser:
-    case kBlacklisted:
-    case kUnknownApp:
-    case kBadSignature:
-    case kServiceNotFound:
-    case kServiceInternal:
+    }
+    if (BackendCode::Passing(code)) {
         ChangeFailed(change, false);
         return;
-    default:
-        spdlog::warn("The backend refused the diamond change {} ({}) with code {}; it is dropped", change.value,
-                     change.source, code);
-        mOutbox.Dropped(change.seq);
-        QueryOrFlush();
-        return;
     }
+    spdlog::warn("The backend refused the diamond change {} ({}) with code {}; it is dropped", change.value,
+                 change.source, code);
+    mChangeRetry.Answered();
+    mOutbox.Dropped(change.seq);
+    QueryOrFlush();
 }
 
 void Pelmora::QueryOrFlush()
@@ -528,24 +521,24 @@ void Pelmora::QueryOrFlush()
 
 void Pelmora::OnFrame(float dt)
 {
-    if (mSending || mRetryIn <= 0)
-        return;
-    mRetryIn -= dt;
-    if (mRetryIn <= 0)
+    if (!mSending && mChangeRetry.Tick(dt))
         FlushOutbox();
+    if (!mWithdrawing && mWithdrawalRetry.Tick(dt))
+        SendWithdrawal();
 }
 
 nlohmann::json Pelmora::State(const Pelmora* client)
 {
     if (client == nullptr)
         return {{"loginCertify", false}, {"entrySwitch", false}, {"userId", ""}, {"versionResult", -1},
-                {"currencyAmount", 0.0}, {"waitingChanges", 0}};
+                {"currencyAmount", 0.0}, {"waitingChanges", 0}, {"withdrawalWaiting", false}};
     return {{"loginCertify", client->LoginCertify},
             {"entrySwitch", client->EntrySwitch},
             {"userId", client->GetUserId()},
             {"versionResult", client->versionResult},
             {"currencyAmount", client->CurrencyAmount},
-            {"waitingChanges", client->WaitingChanges()}};
+            {"waitingChanges", client->WaitingChanges()},
+            {"withdrawalWaiting", client->WithdrawalWaiting()}};
 }
 
 } // namespace Vornhal

@@ -5,9 +5,11 @@
 #include "engine/scene/Component.h"
 #include "game/ads/AdsProperty.h"
 #include "game/backend/DiamondOutbox.h"
+#include "game/backend/PendingWithdrawal.h"
 #include "game/backend/PelmoraRecords.h"
 #include "game/backend/RequestEnvelope.h"
 #include "game/backend/ResponseError.h"
+#include "game/backend/RetrySchedule.h"
 #include "game/foundation/DateTime.h"
 #include "game/backend/RespUserInfo.h"
 
@@ -33,7 +35,10 @@ namespace Vornhal {
 // `request_timeout`, `backend_debug` (logs every request and reply; the key never appears).
 //
 // Diamond changes go through an outbox kept in the local store: they wait, in order, while
-// the login is not certified or the server cannot be reached, and are sent once it can.
+// the login is not certified or the server cannot be reached, and are sent once it can. Each
+// change and each withdrawal carries an idempotency key (the install's id and a sequence
+// number) and goes again under that key, re-stamped as the clock requires, until the service
+// answers for sure: applied, already applied (1104), or refused for good.
 class Pelmora : public engine::Component {
 public:
     static constexpr const char* OBJECT_NAME = "Pelmora";
@@ -41,6 +46,7 @@ public:
     static constexpr const char* REGISTER_TIME_KEY = "register_time";
     static constexpr const char* DEBUG_SETTING = "backend_debug";
     static constexpr const char* AUTO_LOGIN_SETTING = "backend_auto_login";
+    // The sequence number of a change an older version sent without a key.
     static constexpr const char* SEQUENCE_PARAM = "seq";
     static constexpr const char* SHARE_TOAST = "Invitation copied to the clipboard";
 
@@ -112,8 +118,14 @@ public:
 
     void GetProducts(OnData<std::vector<RespProduct>> callback);
     void GetCountries(OnData<std::vector<RespCountry>> callback);
+    // One withdrawal: `onsuccess` once the service has charged it (also when a resend finds it
+    // done), `onerror` when it refuses it; a lost reply is sent again under the same key, so the
+    // callbacks wait. Asked again with the same details while one waits (a retry, also after a
+    // restart) it is the same withdrawal, and the latest caller hears its answer; other details
+    // are refused at once (`onerror`, no record).
     void BuyProduct(std::int64_t productId, std::int64_t countryId, const std::string& phone,
                     const std::string& email, Action onsuccess, OnError onerror);
+    bool WithdrawalWaiting() const { return mWithdrawal.has_value(); }
     void InputInitor(const std::string& fromInviteCode, Action onsuccess, OnError onerror);
     void GetAdsList();
     void GetRecommendList();
@@ -165,6 +177,9 @@ private:
     void ChangeFailed(const DiamondOutbox::Change& change, bool reached);
     void ChangeRefused(const DiamondOutbox::Change& change, std::int32_t code);
     void ApplyBalance(double value, std::int64_t mark, const std::string& key);
+    void SendWithdrawal();
+    void WithdrawalAnswered(bool charged);
+    void WithdrawalRefused(std::int32_t code);
     void StoreBalanceEstimate();
     void LoadAds();
 
@@ -180,8 +195,12 @@ private:
     DiamondOutbox mOutbox;
     bool mSending = false;
     std::int64_t mSends = 0;
-    float mRetryIn = 0;
-    float mRetryDelay = 0;
+    RetrySchedule mChangeRetry;
+    std::optional<PendingWithdrawal> mWithdrawal;
+    Action mWithdrawalDone;
+    OnError mWithdrawalFailed;
+    bool mWithdrawing = false;
+    RetrySchedule mWithdrawalRetry;
 };
 
 } // namespace Vornhal

@@ -62,22 +62,6 @@ void Pelmora::GetCountries(OnData<std::vector<RespCountry>> callback)
         nullptr);
 }
 
-void Pelmora::BuyProduct(std::int64_t productId, std::int64_t countryId, const std::string& phone,
-                         const std::string& email, Action onsuccess, OnError onerror)
-{
-    if (!LoginCertify)
-        return;
-    requestGet<ReqEmpty>(
-        "/api/extApi/h5/withdraw",
-        Params({{"productId", productId}, {"countryId", countryId}, {"phone", phone}, {"email", email}}),
-        [this, onsuccess](const ReqEmpty&) {
-            QueryData(CurrencyKey(), nullptr); // the service has charged the balance
-            if (onsuccess)
-                onsuccess();
-        },
-        onerror);
-}
-
 void Pelmora::InputInitor(const std::string& fromInviteCode, Action onsuccess, OnError onerror)
 {
     if (!LoginCertify)

@@ -90,6 +90,7 @@ void PlayController::OnCreated()
             carPlaces.push_back(place);
     recycleArea = RequireChild("PlayPanel/recycleArea");
     recycleValue = Require<engine::Label>("PlayPanel/recycleArea/recycleValue");
+    recycleHint = RequireChild("PlayPanel/recycleHint");
     buttonBuy = RequireChild("PlayPanel/buttonBuy");
     optimalLevel = Require<engine::Label>("PlayPanel/buttonBuy/optimalLevel");
     optimalCost = Require<engine::Label>("PlayPanel/buttonBuy/optimalCost");
@@ -408,8 +409,21 @@ void PlayController::UpdateSpeedup()
 
 void PlayController::OnFrame(float /*dt*/)
 {
-    if (!PlayService::IsDisposed())
-        UpdateSpeedup();
+    if (PlayService::IsDisposed())
+        return;
+    UpdateSpeedup();
+    UpdateRecycleHint();
+}
+
+void PlayController::UpdateRecycleHint()
+{
+    if (recycleHint == nullptr)
+        return;
+    // Checked every frame: boxes, merges, jumps and the track all change the answer, and twelve
+    // places are cheap to look at.
+    const bool show = mStarted && selectedItem == nullptr && Board().NeedsRecycle();
+    if (recycleHint->ActiveSelf() != show)
+        recycleHint->SetActive(show);
 }
 
 void PlayController::GetTrackGuidePlaces(engine::GameObject*& car, engine::GameObject*& trackPoint) const
@@ -419,6 +433,8 @@ void PlayController::GetTrackGuidePlaces(engine::GameObject*& car, engine::GameO
 }
 
 engine::GameObject* PlayController::BuyButton() const { return buttonBuy; }
+
+bool PlayController::RecycleHintShown() const { return recycleHint != nullptr && recycleHint->ActiveSelf(); }
 
 engine::Rect PlayController::PlacesArea(bool withTrack) const
 {
@@ -490,6 +506,8 @@ void PlayController::OnBuyCar(const NoticeArgs& args)
     if (const CarData* data = place != nullptr ? Board().GetCarData(*place) : nullptr)
         CreateCar(*data);
     OnCarUpdate();
+    // A purchase from the shop raises that level's price too, which may change the best buy.
+    OnUpdatePrice();
 }
 
 void PlayController::OnOpenRandomBox(const NoticeArgs& args)

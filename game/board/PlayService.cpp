@@ -8,9 +8,11 @@
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/persistence/LocalCache.h"
+#include "game/persistence/StoreTransaction.h"
 #include "game/services/AudioManager.h"
 #include "game/services/BackendLink.h"
 #include "game/services/ItemService.h"
+#include "game/services/MainService.h"
 #include "game/services/MissionService.h"
 #include "game/services/PlayerService.h"
 #include "game/ui/framework/DialogManager.h"
@@ -170,6 +172,24 @@ double PlayService::MinPrice() const
     return lowest;
 }
 
+bool PlayService::NeedsRecycle() const
+{
+    const GameConfig& config = GameConfig::Instance();
+    std::vector<int> levels;
+    for (int place = 0; place < config.TotalPlaces; ++place) {
+        const CarData* car = GetCarData(place);
+        // An empty place, or a box to open, is a way on.
+        if (!IsCar(car))
+            return false;
+        levels.push_back(car->id);
+    }
+    std::sort(levels.begin(), levels.end());
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        if (levels[i] == levels[i - 1] && static_cast<float>(levels[i]) < config.MaxLevel)
+            return false;
+    return !levels.empty();
+}
+
 bool PlayService::GetLock(MoveResult operation) const
 {
     const auto it = OperationLocks.find(operation);
@@ -179,6 +199,16 @@ bool PlayService::GetLock(MoveResult operation) const
 void PlayService::SetLock(MoveResult operation, bool islock) { OperationLocks[operation] = islock; }
 
 MoveResult PlayService::CheckMove(int source, int target)
+{
+    // A move is one stored change: the board with what it pays or raises (coins, level, the
+    // level's diamonds and their outbox entry, the guide step, the day's counters).
+    StoreTransaction action;
+    const MoveResult result = ApplyMove(source, target);
+    action.Commit();
+    return result;
+}
+
+MoveResult PlayService::ApplyMove(int source, int target)
 {
     CarData* car = GetCarData(source);
     // Only cars off the track are dragged; anything else has nothing to move.
@@ -284,6 +314,15 @@ MoveResult PlayService::Merge(int source, int target)
 
 void PlayService::BuyCar(int place, int level, MoneyType costType, bool isFast)
 {
+    // The price (coins, or diamonds with their outbox entry), the purchase record, the car and
+    // the day's counters are stored as one: never a price paid without its car.
+    StoreTransaction action;
+    PayAndPlace(place, level, costType, isFast);
+    action.Commit();
+}
+
+void PlayService::PayAndPlace(int place, int level, MoneyType costType, bool isFast)
+{
     const LevelProperty* row = LevelRow(level);
     // Paying for a car that cannot be placed would lose the money (or the car already there).
     if (row == nullptr || place < 0 || place >= GameConfig::Instance().TotalPlaces || mAllCars.contains(place)) {
@@ -370,12 +409,14 @@ void PlayService::OpenRandomBox(int place)
     const CarData* box = GetCarData(place);
     if (box == nullptr || box->GetPlaceType() != PlaceType::Box)
         return;
+    // The award and the box's removal are stored as one: a box pays once, whenever a kill comes.
+    StoreTransaction action;
     auto* config = ConfigService::Instance();
     const AwardsProperty* award = config != nullptr ? box->GetAward(config->awardsData) : nullptr;
     const int awardId = box->id;
     if (award != nullptr) {
         if (auto* wallet = ItemService::Instance())
-            wallet->AddReward(static_cast<MoneyType>(award->awardsType), award->awardsValue,
+            wallet->AddReward(static_cast<MoneyType>(award->awardsType), BoxAward(*award),
                               "Add_Box_" + std::to_string(awardId), true, 0.5f);
     } else {
         spdlog::error("The box on place {} names award {}, which the award table lacks; removed unpaid", place, awardId);
@@ -384,6 +425,15 @@ void PlayService::OpenRandomBox(int place)
     SaveCarsData();
     Emit(NoticeEvent::OpenRandomBox, {static_cast<std::int32_t>(place), award});
     CountDaily(DailyType::BoxTimes);
+    action.Commit();
+}
+
+double PlayService::BoxAward(const AwardsProperty& award)
+{
+    if (static_cast<MoneyType>(award.awardsType) != MoneyType::Coin)
+        return award.awardsValue;
+    const MainService* main = MainService::IsDisposed() ? nullptr : MainService::Instance();
+    return static_cast<double>(award.awardsValue) * (main != nullptr ? main->LuckyScale() : 1);
 }
 
 void PlayService::CancelEffectiveCar(const CarData& car)

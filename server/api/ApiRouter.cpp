@@ -1,5 +1,6 @@
 #include "server/api/ApiRouter.h"
 
+#include "engine/net/IdempotencyKey.h"
 #include "engine/net/SignedQuery.h"
 #include "server/api/ApiFailure.h"
 #include "server/db/DatabaseError.h"
@@ -134,7 +135,17 @@ ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query)
         request.SetUser(std::move(*account));
     }
     if (route.changesState) {
-        request.SetMark({signature, *timestamp});
+        RequestMark mark(signature, *timestamp);
+        // A key belongs to an account: on a user path it replaces the signature as the mark.
+        if (const auto key = request.Find(net::IdempotencyKey::kParam); key && route.access != Access::Public) {
+            if (!net::IdempotencyKey::IsWellFormed(*key)) {
+                throw ApiFailure(ApiCode::BadRequest, "malformed parameter: idempotencyKey");
+            }
+            mark.key = std::string(*key);
+            mark.userId = request.User().userId;
+            mark.now = now;
+        }
+        request.SetMark(std::move(mark));
     }
     try {
         ApiReply reply = ApiReply::Success(route.handler(request));

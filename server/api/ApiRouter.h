@@ -18,6 +18,8 @@ class Database;
 // Checks every request's envelope before its handler runs: size bounds, a known
 // application, the signature, a time stamp within the window, no replay of a
 // state-changing request, and a known account that is not black-listed on user paths.
+// A state-changing request on a user path that carries an idempotency key is served once per
+// account and key, however it is stamped; one without a key once per signature.
 class ApiRouter {
 public:
     enum class Access {
@@ -29,7 +31,7 @@ public:
     using Handler = std::function<nlohmann::json(const ApiRequest&)>;
     struct Route {
         Access access = Access::User;
-        bool changesState = false; // refused when its signed query was seen before
+        bool changesState = false; // refused when its key (or signed query) was seen before
         Handler handler;
         bool anyTimestamp = false; // the clock sync: a device whose clock is off must reach it
     };

@@ -1,25 +1,62 @@
 #include "server/app/CommandLine.h"
 
 #include "server/app/AdminCommand.h"
+#include "server/app/EnvironmentFile.h"
 #include "server/app/ServerLog.h"
 #include "server/app/ServerRunner.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
 
+#include <cstdlib>
 #include <iostream>
+#include <utility>
 
 namespace parkfuse::server {
 namespace {
 
+// Given to the server and to each admin command alike. Their variables are read after the parse
+// (StorageFromEnvironment): CLI11 would let the server's variable overwrite an admin command's flag.
 void AddStorageOptions(CLI::App& app, ServerOptions& options)
 {
     app.add_option("--db", options.db, "SQLite file (default: server.sqlite3 in the data folder) or postgresql:// URL; PARKFUSE_SERVER_DB")
-        ->envname("PARKFUSE_SERVER_DB")
         ->option_text("FILE");
     app.add_option("--seed", options.seed, "seed file (default: the one shipped with the server); PARKFUSE_SERVER_SEED_FILE")
-        ->envname("PARKFUSE_SERVER_SEED_FILE")
         ->option_text("FILE");
+}
+
+constexpr std::pair<const char*, std::string ServerOptions::*> kStorageVariables[] = {
+    {"PARKFUSE_SERVER_DB", &ServerOptions::db},
+    {"PARKFUSE_SERVER_SEED_FILE", &ServerOptions::seed},
+};
+
+// What no flag gave, from the environment; then, for admin commands, from the environment file
+// the service's unit reads too, so that they act on the service's database by default.
+void StorageFromEnvironment(ServerOptions& options, bool admin)
+{
+    for (const auto& [name, field] : kStorageVariables) {
+        const char* value = std::getenv(name);
+        if ((options.*field).empty() && value != nullptr) {
+            options.*field = value;
+        }
+    }
+    if (!admin) {
+        return;
+    }
+    const std::string path = EnvironmentFile::InstalledPath();
+    std::string error;
+    const auto values = EnvironmentFile::Read(path, error);
+    if (!values) {
+        spdlog::warn("{}: the service's database is not the default", error);
+        return;
+    }
+    for (const auto& [name, field] : kStorageVariables) {
+        const auto it = values->find(name);
+        if ((options.*field).empty() && it != values->end()) {
+            options.*field = it->second;
+            spdlog::debug("{} from {}", name, path);
+        }
+    }
 }
 
 } // namespace
@@ -108,6 +145,7 @@ int CommandLine::Main(int argc, char** argv)
     }
     // Logs go to standard error; standard output carries the ready line and admin reports.
     ServerLog::Install(options.logLevel);
+    StorageFromEnvironment(options, admin->parsed());
     auto run = [&] {
         if (admin->parsed()) {
             AdminCommand command(options, std::cout, std::cerr);

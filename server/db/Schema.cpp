@@ -117,6 +117,15 @@ CREATE TABLE IF NOT EXISTS seen_requests(
   ts {int} NOT NULL){compact};
 CREATE INDEX IF NOT EXISTS seen_requests_ts ON seen_requests(ts);
 )sql",
+    // 2: idempotency keys of balance changes and withdrawals, one row per account and key,
+    // written in the transaction of the change they belong to.
+    R"sql(
+CREATE TABLE request_keys(
+  user_id TEXT NOT NULL REFERENCES accounts(user_id),
+  request_key TEXT NOT NULL,
+  created_at {int} NOT NULL,
+  PRIMARY KEY(user_id, request_key)){compact};
+)sql",
 };
 
 std::string Render(std::string text, Dialect dialect)

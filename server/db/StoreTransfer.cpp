@@ -38,6 +38,8 @@ const std::vector<Table>& Tables()
                 {"from_invite_code", false}, {"invite_amount", true}, {"invite_reward", true},
                 {"created_at", true}}},
         {"blacklist", "user_id", {{"user_id", false}}},
+        {"request_keys", "user_id, request_key",
+            {{"user_id", false}, {"request_key", false}, {"created_at", true}}},
         {"balances", "user_id, currency", {{"user_id", false}, {"currency", false}, {"amount", true}}},
         {"ledger", "id",
             {{"id", true}, {"user_id", false}, {"currency", false}, {"delta", true}, {"source", false},

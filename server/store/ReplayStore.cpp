@@ -17,10 +17,18 @@ void ReplayStore::Record(Connection& connection, const RequestMark* mark)
         return;
     }
     try {
-        connection.Prepare("INSERT INTO seen_requests(sign, ts) VALUES(?, ?)")
-            .Bind(1, mark->sign)
-            .Bind(2, mark->timestamp)
-            .Run();
+        if (!mark->key.empty()) {
+            connection.Prepare("INSERT INTO request_keys(user_id, request_key, created_at) VALUES(?, ?, ?)")
+                .Bind(1, mark->userId)
+                .Bind(2, mark->key)
+                .Bind(3, mark->now)
+                .Run();
+        } else {
+            connection.Prepare("INSERT INTO seen_requests(sign, ts) VALUES(?, ?)")
+                .Bind(1, mark->sign)
+                .Bind(2, mark->timestamp)
+                .Run();
+        }
     } catch (const DatabaseError& error) {
         if (error.IsUniqueViolation()) {
             throw AlreadyServed();
@@ -43,7 +51,7 @@ bool ReplayStore::Admit(std::string_view sign, int64_t timestamp, int64_t now)
     {
         auto connection = mDatabase.Acquire();
         Transaction transaction(*connection);
-        const RequestMark mark{std::string(sign), timestamp};
+        const RequestMark mark(std::string(sign), timestamp);
         try {
             Record(*connection, &mark);
         } catch (const AlreadyServed&) {

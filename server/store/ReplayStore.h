@@ -11,8 +11,10 @@ namespace parkfuse::server {
 class Connection;
 class Database;
 
-// Signatures of state-changing requests already served. Kept in the database, so a
-// restart does not reopen the window; rows older than any accepted time stamp are pruned.
+// Marks of state-changing requests already served, kept in the database so that a restart or
+// another process does not serve them again: signatures (rows older than any accepted time
+// stamp are pruned) and idempotency keys per account (kept, since a key may come back
+// however late).
 class ReplayStore {
 public:
     ReplayStore(Database& database, int64_t windowSeconds)

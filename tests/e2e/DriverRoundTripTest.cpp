@@ -83,12 +83,44 @@ TEST(DriverRoundTripTest, ReadmeSessionFindsTheBuyButton)
             replies.push_back(line);
     ASSERT_EQ(replies.size(), 5u) << result.out;
     EXPECT_TRUE(replies[0].at("ok")) << replies[0];
-    EXPECT_EQ(replies[1].at("now"), "2026-12-24T11:00:00");
+    // The clock ran with the loading's game time, then jumped an hour.
+    EXPECT_EQ(replies[1].at("now").get<std::string>().rfind("2026-12-24T11:00:0", 0), 0u) << replies[1];
     EXPECT_TRUE(replies[2].at("exists")) << replies[2];
     EXPECT_TRUE(replies[2].at("visible")) << replies[2];
     EXPECT_EQ(replies[3].at("error"), "unknown command: nope");
     EXPECT_TRUE(replies[4].at("ok"));
     EXPECT_EQ(result.out.find("ALSA lib"), std::string::npos) << result.out;
+}
+
+// The device clock runs with game time through frames and waits, and the clock command still jumps.
+TEST(DriverRoundTripTest, DeviceClockMovesWithGameTime)
+{
+    testing_support::AssetFolder assets;
+    assets.Write("Scenes/Tiny.json", R"({"roots": [{"name": "Canvas"}]})");
+    testing_support::TempFolder data;
+    const std::string script = R"({"cmd":"clock","advance":0}
+{"cmd":"frames","n":60}
+{"cmd":"clock","advance":0}
+{"cmd":"wait","seconds":89}
+{"cmd":"clock","advance":0}
+{"cmd":"clock","set":"2027-01-01T23:59:58"}
+{"cmd":"wait","seconds":3}
+{"cmd":"clock","advance":0}
+{"cmd":"quit"}
+)";
+    const auto result = testing_support::RunProcess(
+        PARKFUSE_BIN_DIR "/parkfuse",
+        {"--headless", "--script", "-", "--data-dir", data.Path().string(), "--assets", assets.Root().string(),
+         "--scene", "Tiny", "--clock", "2026-12-24T10:00:00", "--dt", "0.25", "--seed", "7"},
+        script);
+    ASSERT_EQ(result.exitCode, 0);
+    const auto lines = testing_support::DriverReplies(result.out);
+    ASSERT_EQ(lines.size(), 9u) << result.out;
+    EXPECT_EQ(lines[0].at("now"), "2026-12-24T10:00:00") << "no frame has run yet";
+    EXPECT_EQ(lines[2].at("now"), "2026-12-24T10:00:15") << "60 frames of 0.25 s";
+    EXPECT_EQ(lines[4].at("now"), "2026-12-24T10:01:44");
+    EXPECT_EQ(lines[5].at("now"), "2027-01-01T23:59:58");
+    EXPECT_EQ(lines[7].at("now"), "2027-01-02T00:00:01") << "a wait carries the clock across midnight";
 }
 
 TEST(DriverRoundTripTest, EndOfInputEndsTheRunCleanly)

@@ -138,11 +138,14 @@ public:
         const std::vector<std::string> names = ActiveChildren(node);
         return names.empty() ? std::string() : names.back();
     }
-    // Closes the reward dialog when a collection opened one on top.
+    // Closes the reward dialog when a collection opened one on top, once its close button shows
+    // (the back key waits for it too).
     void DismissReward()
     {
-        if (TopDialog() == "Reward")
-            Do({{"cmd", "key"}, {"key", "Escape"}});
+        if (TopDialog() != "Reward")
+            return;
+        Do({{"cmd", "until"}, {"node", "**/RewardDialog/Frame/buttonClose"}, {"visible", true}, {"timeout", 5}});
+        Do({{"cmd", "key"}, {"key", "Escape"}});
     }
     // A car dragged from a parking place to another node.
     void Drag(int from, const std::string& to)

@@ -226,7 +226,7 @@ TEST(RewardDialogsPlayTest, OfflineEarningsArePaidWithAndWithoutTheVideoAndTheSp
     EXPECT_EQ(replies[refused + 8].at("dialogs"), json::array());
     const json& bought = replies[replies.size() - 3];
     EXPECT_NEAR(bought.at("speedupRest").get<double>(), 600, 0.5);
-    EXPECT_EQ(bought.at("diamonds"), 200) << "1000 + 2 x 600 - 2000";
+    EXPECT_EQ(bought.at("diamonds"), 0) << "1000 + 2 x 500 - 2000: the whole balance may be paid";
     EXPECT_EQ(bought.at("level"), 3);
 
     // Two hours away, twice: collected once without the video, then doubled by one.

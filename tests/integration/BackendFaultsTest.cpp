@@ -1,19 +1,16 @@
 #include "FaultProxy.h"
+#include "HeadlessGame.h"
 #include "ServerProcess.h"
 
-#include "engine/net/SignedQuery.h"
 #include "server/seed/Seed.h"
 #include "support/TutorialScript.h"
-#include "support/LiveProcess.h"
 #include "support/TempFolder.h"
 
 #include <gtest/gtest.h>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
 #include <functional>
-#include <map>
 #include <string>
 #include <vector>
 
@@ -25,102 +22,10 @@ namespace parkfuse::test {
 namespace {
 
 using nlohmann::json;
+using Game = HeadlessGame;
 
-class Game {
-public:
-    Game(const testing_support::TempFolder& data, int backendPort)
-        : mProcess(PARKFUSE_BIN_DIR "/parkfuse",
-                   {"--headless", "--script", "-", "--data-dir", (data / "game").string(), "--backend",
-                    "http://127.0.0.1:" + std::to_string(backendPort), "--seed", "9", "--dt", "0.05", "--set",
-                    "request_timeout=1", "--set", "ads_interstitial_length=0"})
-    {
-    }
-    json Ask(const json& command)
-    {
-        mProcess.SendLine(command.dump());
-        const std::string line = mProcess.ReadLine(std::chrono::seconds(60));
-        const json reply = json::parse(line, nullptr, false);
-        EXPECT_TRUE(reply.is_object() && reply.value("ok", false)) << command.dump() << " -> " << line;
-        return reply.is_object() ? reply : json::object();
-    }
-    json State() { return Ask({{"cmd", "state"}}); }
-    // Plays on (the cars earn) until `done` holds or `seconds` of game time have passed.
-    json PlayUntil(const std::function<bool(const json&)>& done, double seconds)
-    {
-        json state = State();
-        for (double t = 0; t < seconds && !done(state); t += 0.5) {
-            Ask({{"cmd", "wait"}, {"seconds", 0.5}});
-            state = State();
-        }
-        return state;
-    }
-    // Buys and merges until the player reaches the next level, which pays diamonds.
-    json LevelUp()
-    {
-        json state = CloseDialogs();
-        const int level = state.value("level", 0);
-        for (int step = 0; step < 100 && state.value("level", 0) == level; ++step) {
-            state = CloseDialogs();
-            std::map<int, int> placeOfLevel;
-            json move = {{"cmd", "tap"}, {"node", "**/buttonBuy"}};
-            for (const auto& car : state.at("board")) {
-                const int index = car.at("index").get<int>();
-                if (car.at("placeType") != 1 || car.at("effective").get<bool>() || index >= 12)
-                    continue;
-                const int id = car.at("id").get<int>();
-                if (placeOfLevel.count(id) != 0) {
-                    move = {{"cmd", "drag"}, {"from", "**/Place" + std::to_string(placeOfLevel[id])},
-                            {"to", "**/Place" + std::to_string(index)}, {"frames", 4}};
-                    break;
-                }
-                placeOfLevel[id] = index;
-            }
-            Ask(move);
-            Ask({{"cmd", "wait"}, {"seconds", 1}});
-            state = State();
-        }
-        EXPECT_EQ(state.value("level", 0), level + 1) << state.dump();
-        return state;
-    }
-    // A level-up's reward or a level-jump offer covers the board: closed as a player would.
-    json CloseDialogs()
-    {
-        json state = State();
-        for (int i = 0; i < 3 && !state.value("dialogs", json::array()).empty(); ++i) {
-            Ask({{"cmd", "key"}, {"key", "Escape"}});
-            Ask({{"cmd", "frames"}, {"n", 2}});
-            state = State();
-        }
-        return state;
-    }
-    int Quit()
-    {
-        Ask({{"cmd", "quit"}});
-        return mProcess.Wait();
-    }
-
-private:
-    testing_support::LiveProcess mProcess;
-};
-
-// The server's balance of the game's currency for `userId`, in units; -1 without an answer.
-double ServerBalance(int port, const server::AppInfo& app, const std::string& userId)
-{
-    httplib::Client client("127.0.0.1", port);
-    client.set_url_encode(false);
-    const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                         std::chrono::system_clock::now().time_since_epoch()).count();
-    const net::QueryParams params{{"timestamp", std::to_string(now)}, {"appKey", app.appKey}, {"userId", userId},
-                                  {"dataKey", app.currency}};
-    const auto result = client.Get(("/api/extApi/sign/user/data/query?" + net::SignedQuery::Build(params, app.secret)).c_str());
-    if (!result)
-        return -1;
-    const json reply = json::parse(result->body, nullptr, false);
-    return reply.is_object() && reply.value("code", -1) == 0 ? reply["data"].value("value", -1.0) : -1;
-}
-
-bool LoggedIn(const json& state) { return state.at("backend").value("loginCertify", false); }
-bool Delivered(const json& state) { return LoggedIn(state) && state.at("backend").value("waitingChanges", -1) == 0; }
+bool LoggedIn(const json& state) { return HeadlessGame::LoggedIn(state); }
+bool Delivered(const json& state) { return HeadlessGame::Delivered(state); }
 
 } // namespace
 
@@ -140,7 +45,7 @@ TEST(BackendFaultsTest, TheGamePlaysThroughEveryBackendFaultAndCatchesUpWhenItIs
     double diamonds = 0;
     {
         SCOPED_TRACE("down at the start");
-        Game game(dir, port);
+        Game game(dir.Path(), port);
         game.Ask({{"cmd", "until"}, {"node", "**/buttonBuy"}, {"visible", true}, {"timeout", 30}});
         for (const json& command : testing_support::TutorialCommands())
             game.Ask(command); // its merge is the first level-up, paid in diamonds
@@ -154,7 +59,7 @@ TEST(BackendFaultsTest, TheGamePlaysThroughEveryBackendFaultAndCatchesUpWhenItIs
     }
 
     ASSERT_EQ(proxy.Start(port), port);
-    Game game(dir, port);
+    Game game(dir.Path(), port);
     game.Ask({{"cmd", "until"}, {"node", "**/buttonBuy"}, {"visible", true}, {"timeout", 30}});
     json state = game.PlayUntil(Delivered, 30);
     ASSERT_TRUE(Delivered(state)) << "the next login works and the offline change arrives: " << state.dump();
@@ -200,7 +105,7 @@ TEST(BackendFaultsTest, TheGamePlaysThroughEveryBackendFaultAndCatchesUpWhenItIs
     }
     EXPECT_EQ(game.Quit(), 0);
 
-    Game again(dir, port);
+    Game again(dir.Path(), port);
     again.Ask({{"cmd", "until"}, {"node", "**/buttonBuy"}, {"visible", true}, {"timeout", 30}});
     state = again.PlayUntil(Delivered, 30);
     EXPECT_TRUE(LoggedIn(state)) << state.dump();

@@ -192,6 +192,14 @@ protected:
             mGame->Frames(1);
         }
     }
+    void Key(const std::string& name)
+    {
+        engine::InputEvent e;
+        e.kind = engine::InputEvent::Kind::Key;
+        e.text = name;
+        mView->Queue(e);
+        mGame->Frames(1);
+    }
     void Type(const std::string& name, const std::string& text)
     {
         Tap(name);

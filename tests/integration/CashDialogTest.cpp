@@ -145,6 +145,30 @@ TEST_F(CashDialogTest, AnUnaffordableProductIsRefusedAndAnAffordableOneIsWithdra
     EXPECT_NE(Accounts().find("pending=1"), std::string::npos);
 }
 
+// The back key closes what lies on top first: the country chooser, then the withdrawal form,
+// then the dialog.
+TEST_F(CashDialogTest, TheBackKeyClosesTheChooserThenTheFormThenTheDialog)
+{
+    StartServer();
+    Vornhal::Pelmora& client = Login();
+    Credit(client, 500);
+    Open(0);
+    Tap("selectedCountry");
+    ASSERT_TRUE(Active("countryList"));
+    Key("Escape");
+    EXPECT_FALSE(Active("countryList"));
+    EXPECT_FALSE(Active("drawMask"));
+    EXPECT_TRUE(Vornhal::DialogManager::Instance()->IsShowing(Vornhal::DialogID::Cash));
+    Tap("ProductItem1/buttonBuy");
+    ASSERT_TRUE(Active("withdrawRoot"));
+    Key("Escape");
+    EXPECT_FALSE(Active("withdrawRoot"));
+    EXPECT_TRUE(Active("cashRoot"));
+    EXPECT_TRUE(Vornhal::DialogManager::Instance()->IsShowing(Vornhal::DialogID::Cash));
+    Key("Escape");
+    EXPECT_FALSE(Vornhal::DialogManager::Instance()->IsShowing(Vornhal::DialogID::Cash));
+}
+
 TEST_F(CashDialogTest, AnIdThatIsNotADecimalIntegerOrNoCountrySendsNothing)
 {
     StartServer(false);

@@ -32,7 +32,9 @@ class PostgresServersTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        mApp = server::Seed::Load(PARKFUSE_SERVER_SEED).apps.front();
+        const server::Seed seed = server::Seed::Load(PARKFUSE_SERVER_SEED);
+        mApp = seed.apps.front();
+        mCost = seed.catalogue.products.front().cost;
         mUrl = PostgresInstance::Shared().CreateDatabase();
         for (size_t i = 0; i < mServers.size(); ++i) {
             mPorts[i] = mServers[i].Start({"--listen", "127.0.0.1:0", "--db", mUrl},
@@ -81,6 +83,7 @@ protected:
 
     testing_support::TempFolder mTemp;
     server::AppInfo mApp;
+    std::int64_t mCost = 0; // diamonds of the product the withdrawals ask for
     std::string mUrl;
     std::array<ServerProcess, 2> mServers;
     std::array<int, 2> mPorts{};
@@ -90,14 +93,14 @@ TEST_F(PostgresServersTest, TheSameSignedRequestCountsOnceAcrossProcesses)
 {
     const std::string user = GameClient(mPorts[0], mApp).Register();
     ASSERT_EQ(user.size(), 32u);
-    const std::string credit = Credit(user, "60000");
+    const std::string credit = Credit(user, std::to_string(mCost + 10000));
     std::array<int, 2> codes{};
     std::thread other([&] { codes[1] = Send(mPorts[1], credit); });
     codes[0] = Send(mPorts[0], credit);
     other.join();
     EXPECT_EQ(std::min(codes[0], codes[1]), 0);
     EXPECT_EQ(std::max(codes[0], codes[1]), kReplayed);
-    EXPECT_EQ(Balance(user), 60000);
+    EXPECT_EQ(Balance(user), static_cast<double>(mCost + 10000));
 
     const std::string withdrawal = Withdrawal(user, "+15550100");
     std::thread again([&] { codes[1] = Send(mPorts[1], withdrawal); });
@@ -117,10 +120,42 @@ TEST_F(PostgresServersTest, TheSameSignedRequestCountsOnceAcrossProcesses)
     EXPECT_EQ(exitCode, 0);
 }
 
+// One idempotency key, stamped differently each time (so every copy has its own signature), sent
+// to both processes at once: applied once, every other copy answered as already applied.
+TEST_F(PostgresServersTest, TheSameKeyCountsOnceAcrossProcessesHoweverItIsStamped)
+{
+    const std::string user = GameClient(mPorts[0], mApp).Register();
+    std::vector<std::string> targets;
+    for (int i = 0; i < 20; ++i) {
+        targets.push_back(GameClient(mPorts[0], mApp)
+                              .Target(kChange,
+                                  {{"dataKey", mApp.currency}, {"value", "500"}, {"source", "Add_Upgrade_3"},
+                                      {"type", "increase"}, {"idempotencyKey", "0123456789abcdef0123456789abcdef-3"}},
+                                  user, i * 10 - 100));
+    }
+    std::atomic<int> applied = 0;
+    std::atomic<int> replayed = 0;
+    std::vector<std::thread> senders;
+    for (int i = 0; i < 20; ++i) {
+        senders.emplace_back([&, i] {
+            const int code = Send(mPorts[static_cast<size_t>(i % 2)], targets[static_cast<size_t>(i)]);
+            applied += code == 0;
+            replayed += code == kReplayed;
+        });
+    }
+    for (auto& sender : senders) {
+        sender.join();
+    }
+    EXPECT_EQ(applied, 1);
+    EXPECT_EQ(replayed, 19);
+    EXPECT_EQ(Balance(user, 0), 500);
+    EXPECT_EQ(Balance(user, 1), 500);
+}
+
 TEST_F(PostgresServersTest, ConcurrentWithdrawalsOnTwoProcessesNeverOverdraw)
 {
     const std::string user = GameClient(mPorts[0], mApp).Register();
-    ASSERT_EQ(Send(mPorts[0], Credit(user, "500000")), 0); // ten withdrawals of 50000
+    ASSERT_EQ(Send(mPorts[0], Credit(user, std::to_string(10 * mCost))), 0); // ten withdrawals
     std::vector<std::string> targets;
     for (int i = 0; i < 60; ++i) {
         targets.push_back(Withdrawal(user, "+1555" + std::to_string(100000 + i)));

@@ -302,6 +302,15 @@ void AssistantDialog::OnClickClose()
         flowerRoot->SetActive(false);
 }
 
+void AssistantDialog::OnBackKey()
+{
+    if (flowerRoot != nullptr && flowerRoot->ActiveSelf()) {
+        OnClickClose();
+        return;
+    }
+    Dialog::OnBackKey();
+}
+
 engine::Routine AssistantDialog::GetFlowerEffect()
 {
     if (flowersEffect == nullptr)

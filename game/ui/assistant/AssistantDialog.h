@@ -45,6 +45,8 @@ public:
     void OnClickShow();
     void OnClickGet();
     void OnClickClose();
+    // The back key: closes the get-flowers panel first.
+    void OnBackKey() override;
 
     AssistantItem* SelectedAssistant() const { return selectedAssistant; }
 

@@ -427,6 +427,15 @@ void CashDialog::ShowCashPanels()
     SetTitle("Cash Out");
 }
 
+void CashDialog::OnBackKey()
+{
+    if (countryList != nullptr && countryList->ActiveSelf()) {
+        OnClickMask();
+        return;
+    }
+    Dialog::OnBackKey();
+}
+
 void CashDialog::OnClickClose()
 {
     if (withdrawRoot != nullptr && withdrawRoot->ActiveSelf()) {

@@ -65,6 +65,8 @@ public:
     void UpdateState();
     // The close button: leaves the withdrawal form first.
     void Hide() override;
+    // The back key: closes the country chooser first.
+    void OnBackKey() override;
 
     // What the dialog shows, for the driver.
     nlohmann::json State() const;

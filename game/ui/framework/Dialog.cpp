@@ -77,9 +77,18 @@ void Dialog::Squeeze()
 void Dialog::OnCreated()
 {
     if (engine::GameObject* close = Object().FindDescendant("buttonClose"))
-        if (auto* button = close->GetComponent<engine::Button>())
+        if (auto* button = close->GetComponent<engine::Button>()) {
             button->AddClickListener([this] { Hide(); });
+            mCloseButton = close;
+        }
     OnDialogCreated();
+}
+
+void Dialog::OnBackKey()
+{
+    if (mCloseButton != nullptr && !mCloseButton->ActiveInHierarchy())
+        return;
+    Hide();
 }
 
 void Dialog::OnEnabled()

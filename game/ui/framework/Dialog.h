@@ -31,7 +31,8 @@ const T* DialogArg(const DialogArgs& args, std::size_t index)
 //   OnInit(args)       on the first pop of this dialog object;
 //   OnPop(args)        on every pop, after OnInit;
 //   OnHide()           after the view has been switched off.
-// A descendant named "buttonClose" with a Button closes the dialog through Hide().
+// A descendant named "buttonClose" with a Button closes the dialog through Hide(). The back key
+// (Escape) reaches the topmost dialog through OnBackKey.
 class Dialog : public engine::Component {
 public:
     template <class T>
@@ -51,6 +52,9 @@ public:
     void Pop();
     void Pop(const DialogArgs& args);
     virtual void Hide();
+    // The back key on the topmost dialog: what its close button does, and nothing while that
+    // button is hidden (an offer seen first). Dialogs with a chooser or panel open close that first.
+    virtual void OnBackKey();
 
     // The manager's side.
     void ExecutePop(const DialogArgs& args);
@@ -78,6 +82,7 @@ protected:
 private:
     static inline int sActive = 0;
     bool mCounted = false;
+    engine::GameObject* mCloseButton = nullptr;
 };
 
 template <class T>

@@ -168,7 +168,7 @@ void DialogManager::OnFrame(float)
         return; // the confirm box above takes the key
     PruneDead();
     if (!showingDialogs.empty() && BackKey::Take(App()))
-        showingDialogs.back()->Hide();
+        showingDialogs.back()->OnBackKey();
 }
 
 } // namespace Vornhal

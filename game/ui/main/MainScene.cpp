@@ -19,6 +19,7 @@
 #include "game/foundation/RandomName.h"
 #include "game/foundation/StringExt.h"
 #include "game/foundation/UIHelper.h"
+#include "game/persistence/StoreTransaction.h"
 #include "game/services/AudioManager.h"
 #include "game/services/ItemService.h"
 #include "game/services/PlayerService.h"
@@ -40,15 +41,15 @@ namespace {
 
 constexpr const char* kToggleNames[] = {"ToggleLucky", "ToggleMission", "ToggleAccelerate", "ToggleWork", "ToggleShop"};
 
-// Coins are kept as a double that may outgrow 64 bits; the label shows the whole number,
+// Money is kept as a double that may outgrow 64 bits; the label shows the whole number,
 // held at the largest one a 64-bit integer takes.
-std::int64_t WholeCoins(double coins)
+std::int64_t WholeAmount(double amount)
 {
-    if (!(coins > -9.2e18))
-        return coins != coins ? 0 : std::numeric_limits<std::int64_t>::min();
-    if (coins >= 9.2e18)
+    if (!(amount > -9.2e18))
+        return amount != amount ? 0 : std::numeric_limits<std::int64_t>::min();
+    if (amount >= 9.2e18)
         return std::numeric_limits<std::int64_t>::max();
-    return static_cast<std::int64_t>(coins);
+    return static_cast<std::int64_t>(amount);
 }
 
 void SetText(engine::Label* label, const std::string& text)
@@ -319,11 +320,14 @@ void MainScene::OnClickUpgrade()
     PlayerService* player = PlayerService::Instance();
     if (player == nullptr)
         return;
+    // The level and the assistants it unlocks are stored as one.
+    StoreTransaction action;
     player->SetLevel(player->Level() + 1);
     if (NotificationCenter* notices = NotificationCenter::Instance()) {
         notices->Emit(NoticeEvent::LevelUpdate);
         notices->Emit(NoticeEvent::AssistantUpdate);
     }
+    action.Commit();
     if (MessageManager* messages = MessageManager::Instance())
         messages->PopMessage(TrFormat("{0}级", player->Level()));
 }
@@ -356,7 +360,7 @@ void MainScene::OnGuidePassed(const NoticeArgs&)
 void MainScene::RefreshCoins()
 {
     const ItemService* wallet = ItemService::Instance();
-    const std::string text = MathEx::FormatLong(WholeCoins(wallet != nullptr ? wallet->Coins() : 0), 3);
+    const std::string text = MathEx::FormatLong(WholeAmount(wallet != nullptr ? wallet->Coins() : 0), 3);
     SetText(coinAmount, text);
     SetText(coinAmountPlay, text);
     if (earnAnimator != nullptr && earnAnimator->HasState("Earn"))
@@ -367,7 +371,9 @@ void MainScene::RefreshDiamonds()
 {
     const ItemService* wallet = ItemService::Instance();
     const double diamonds = wallet != nullptr ? wallet->Diamonds() : 0;
-    const std::string text = fmt::format("{}", diamonds);
+    // Diamond prices grow by a fractional factor, so the balance carries fractions: shown whole,
+    // as coins are; the cash value keeps them.
+    const std::string text = MathEx::FormatLong(WholeAmount(diamonds), 3);
     SetText(diamondAmountOff, text);
     SetText(diamondAmount, text);
     const float rate = GameConfig::Instance().MoneyToDiamondRate;

@@ -55,6 +55,19 @@ TEST(LaunchOptionsTest, ReadsEveryFlag)
     EXPECT_EQ(options->flagSettings, settings);
 }
 
+// A program in the build tree (every test's) never reads an installed system's settings; an
+// installed one reads its installation's etc/parkfuse.
+TEST(LaunchOptionsTest, OnlyAnInstalledProgramHasSystemSettings)
+{
+    EXPECT_EQ(SystemSettingsFilePath(PARKFUSE_BIN_DIR), std::filesystem::path());
+    EXPECT_EQ(SystemSettingsFilePath({}), std::filesystem::path());
+    const auto installed = SystemSettingsFilePath("/opt/pf/games");
+    EXPECT_EQ(installed.filename(), "settings.json");
+    EXPECT_EQ(installed.parent_path().filename(), "parkfuse");
+    EXPECT_EQ(installed.parent_path().parent_path().filename(), "etc");
+    EXPECT_EQ(installed, installed.lexically_normal());
+}
+
 TEST(LaunchOptionsTest, DefaultsAndImpliedFlags)
 {
     unsetenv("PARKFUSE_DATA_DIR");

@@ -9,6 +9,10 @@
 #include "engine/ui/ToggleGroup.h"
 #include "support/UiFixture.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 namespace {
 
 using engine::InputEvent;
@@ -311,4 +315,44 @@ TEST_F(WidgetTest, ATintOnlyButtonKeepsItsColoursUnderItsOldTint)
     EXPECT_FALSE(tint.GetComponent<engine::Button>()->ShowsDisabledLook());
     EXPECT_FALSE(ImageOf(tint, "Face").GetStateLook().has_value());
     EXPECT_EQ(ImageOf(tint, "Face").StateTint(), (engine::Color{160, 160, 160, 200}));
+}
+
+// The back key taps the topmost showing button that takes it, and the game never sees the key;
+// with no such button the key goes on to the game.
+TEST_F(WidgetTest, TheBackKeyTapsTheTopmostBackKeyButtonAndGoesNoFurther)
+{
+    auto backButton = [](const std::string& name, float x) {
+        return Box(name, x, 0, 100, 100, json::array({{{"type", "Image"}}, {{"type", "Button"}, {"backKey", true}}}));
+    };
+    auto& root = Build(Box("Layers", 0, 0, 720, 1280, json::array(),
+                           json::array({backButton("Lower", 0), backButton("Upper", 200),
+                                        Box("Plain", 400, 0, 100, 100,
+                                            json::array({{{"type", "Image"}}, {{"type", "Button"}}}))})));
+    std::vector<std::string> clicked;
+    for (const char* name : {"Lower", "Upper", "Plain"})
+        root.FindChild(name)->GetComponent<engine::Button>()->AddClickListener([&clicked, name] { clicked.push_back(name); });
+
+    struct Step {
+        const char* what;
+        std::function<void()> arrange;
+        const char* key;
+        std::vector<std::string> clicked;
+        bool gameSeesIt;
+    };
+    const Step steps[] = {
+        {"the topmost one", [] {}, "Escape", {"Upper"}, false},
+        {"the phone's back button", [] {}, "AC Back", {"Upper"}, false},
+        {"another key", [] {}, "Return", {}, false},
+        {"the one below once the top one hides", [&] { root.FindChild("Upper")->SetActive(false); }, "Escape", {"Lower"}, false},
+        {"none that can be tapped",
+         [&] { root.FindChild("Lower")->GetComponent<engine::Button>()->SetInteractable(false); }, "Escape", {}, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        clicked.clear();
+        step.arrange();
+        Send(InputEvent::Kind::Key, step.key);
+        EXPECT_EQ(clicked, step.clicked);
+        EXPECT_EQ(mView->Input().BackPressed(), step.gameSeesIt);
+    }
 }

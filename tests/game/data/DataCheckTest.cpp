@@ -12,8 +12,10 @@
 #include "game/data/WorkData.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -256,6 +258,7 @@ TEST_F(DataCheck, AssistantsSkillsAndRewards)
     bool byLevel = false, byInvite = false;
     for (const auto& p : a.Properties()) {
         EXPECT_FALSE(p.name.empty()) << p.id;
+        ExpectKey(p.name, "assistant " + std::to_string(p.id));
         byLevel = byLevel || p.unlockType == static_cast<int>(AssistantCondition::Level);
         byInvite = byInvite || p.unlockType == static_cast<int>(AssistantCondition::Invite);
         EXPECT_NE(p.unlockType, static_cast<int>(AssistantCondition::Video)) << p.id << ": nothing unlocks by video";
@@ -286,6 +289,7 @@ TEST_F(DataCheck, AssistantsSkillsAndRewards)
         EXPECT_GE(s.id % 1000, 1) << s.id;
         EXPECT_GT(s.effect, 0) << s.id;
         EXPECT_GT(s.duration, 0) << s.id;
+        ExpectKey(s.desc, "skill " + std::to_string(s.id));
     }
     for (const auto& [skill, count] : owners) {
         EXPECT_NE(a.GetSkill(skill), nullptr) << "skill " << skill << " is granted but not in the skill list";
@@ -353,4 +357,25 @@ TEST_F(DataCheck, LocalAdAccountsOneForEachNetwork)
         EXPECT_GT(account.value("maxTimes", 0), 0);
     }
     EXPECT_EQ(platforms, (std::multiset<std::string>{"GoogleAds", "MoPubAds", "VendorAds"}));
+}
+
+TEST_F(DataCheck, TheCashOutCatalogueValuesDiamondsAsTheCashPillDoes)
+{
+    // The pill shows diamonds / MoneyToDiamondRate dollars; a product named "$5" must cost what
+    // the pill calls $5, or the two would promise different money for the same diamonds.
+    std::ifstream file(PARKFUSE_SOURCE_DIR "/server/seed.json");
+    const auto seed = nlohmann::json::parse(file, nullptr, false);
+    ASSERT_FALSE(seed.is_discarded());
+    const std::string currency = seed.at("apps").at(0).at("currency");
+    const double rate = data->config->MoneyToDiamondRate;
+    int products = 0;
+    for (const auto& product : seed.at("products")) {
+        if (product.at("currency") != currency)
+            continue;
+        const std::string name = product.at("name");
+        ASSERT_EQ(name.front(), '$') << name;
+        EXPECT_DOUBLE_EQ(product.at("cost").get<double>(), std::stod(name.substr(1)) * rate) << name;
+        ++products;
+    }
+    EXPECT_GT(products, 0);
 }

@@ -12,7 +12,7 @@ namespace parkfuse::server::test {
 namespace {
 
 // A store with something in every kind of table: seed, accounts, balances, a withdrawal,
-// a replay mark.
+// a replay mark, an idempotency key.
 void Fill(Database& database)
 {
     Seed::Parse(TestSeedText()).ApplyTo(database);
@@ -23,6 +23,11 @@ void Fill(Database& database)
     BalanceStore balances(database);
     const RequestMark mark{"mark-1", kNow};
     ASSERT_TRUE(balances.Change(first.userId, "gems", 1'234'567, "test", kNow, &mark));
+    RequestMark keyed("mark-2", kNow);
+    keyed.key = "0123456789abcdef0123456789abcdef-1";
+    keyed.userId = first.userId;
+    keyed.now = kNow;
+    ASSERT_TRUE(balances.Change(first.userId, "gems", 1000, "keyed", kNow, &keyed));
     const Product product{7, "gems", "$5", "", 500, "", ""};
     const WithdrawalStore::Request request{first.userId, &product, 1, "555", "a@b.test", nullptr};
     ASSERT_TRUE(WithdrawalStore(database).Withdraw(request, kNow + 1));
@@ -51,6 +56,11 @@ TEST(StoreTransferTest, SqliteStoreMovesIntoPostgresWhole)
     const auto accounts = AccountStore(target).List();
     ASSERT_EQ(accounts.size(), 2u);
     EXPECT_TRUE(BalanceStore(target).Change(accounts[0].userId, "gems", 1000, "after", kNow + 2));
+    RequestMark again("mark-3", kNow + 2);
+    again.key = "0123456789abcdef0123456789abcdef-1";
+    again.userId = accounts[0].userId;
+    EXPECT_THROW(BalanceStore(target).Change(again.userId, "gems", 1000, "keyed", kNow + 2, &again), AlreadyServed)
+        << "the keys moved with the store";
     const Account late = AccountStore(target).Register(kAppKey, "gems", kNow);
     EXPECT_EQ(AccountStore(target).List().back().userId, late.userId);
 }

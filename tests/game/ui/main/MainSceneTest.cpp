@@ -37,7 +37,9 @@ TEST_F(MainSceneTest, TheWalletShowsWholeCoinsDiamondsAndTheirCashValue)
         double diamonds;
         const char* shown;
         const char* cash;
-    } cases[] = {{1500, "1500", "$1.500"}, {12.5, "12.5", "$0.013"}, {0, "0", "$0.000"}, {999999, "999999", "$999.999"}};
+    } cases[] = {{1500, "1.5K", "$1.500"},          {12.5, "12", "$0.013"},
+                 {0, "0", "$0.000"},                {999999, "999.9K", "$999.999"},
+                 {15905.535233, "15.9K", "$15.906"}, {999.99, "999", "$1.000"}};
     for (const auto& c : cases) {
         ItemService::Instance()->SetDiamonds(c.diamonds);
         NotificationCenter::Instance()->Emit(NoticeEvent::DiamondUpdate);
