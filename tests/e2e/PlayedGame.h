@@ -15,10 +15,10 @@ namespace dialog_testing {
 using nlohmann::json;
 
 // One run of the real game headless on the data folder `data`, its device clock starting at
-// `clock`, with quick simulated ads (videos of one second), driven one line at a time; offline,
-// or with `extra` arguments (a backend, asset folders) when given.
+// `clock`, with quick simulated ads (videos of one second), driven one line at a time.
 class PlayedGame {
 public:
+    // `extra`: more flags, after the usual ones; with a "--backend" among them the game goes online.
     PlayedGame(const testing_support::TempFolder& data, const std::string& clock,
                const std::vector<std::string>& extra = {})
         : mSession(PARKFUSE_BIN_DIR "/parkfuse", Args(data, clock, extra))
@@ -30,7 +30,7 @@ public:
     {
         std::vector<std::string> args = {"--headless", "--script", "-", "--data-dir", data.Path().string(),
                                          "--seed", "7", "--dt", "0.05", "--clock", clock};
-        if (extra.empty())
+        if (std::find(extra.begin(), extra.end(), "--backend") == extra.end())
             args.push_back("--no-backend");
         args.insert(args.end(), extra.begin(), extra.end());
         for (const char* network : {"admob", "mopub", "vendor"}) {
