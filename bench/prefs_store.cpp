@@ -1,5 +1,6 @@
-// Preference store: a set and a get of a 100-byte value, and the spread of single sets (the automatic
-// WAL checkpoint, if it ran on the committing thread, would show as a p99.9 of about a frame).
+// Preference store: a set and a get of a 100-byte value, the spread of single sets (the automatic
+// WAL checkpoint, if it ran on the committing thread, would show as a p99.9 of about a frame), and
+// a player action's five keys stored as one transaction against five single commits.
 #include "engine/prefs/PrefStore.h"
 
 #include "../tests/support/TempFolder.h"
@@ -91,6 +92,36 @@ void BM_SetLatencySpread(benchmark::State& state)
     state.counters["max_us"] = micros.back();
 }
 BENCHMARK(BM_SetLatencySpread)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// What a merge to a new level stores (board, counters, level, diamonds, outbox entry): five values
+// of a player action's usual sizes, committed one by one (arg 0) or as one transaction (arg 1).
+void BM_FiveKeyAction(benchmark::State& state)
+{
+    BenchStore store;
+    const bool together = state.range(0) == 1;
+    const std::vector<std::pair<std::string, std::size_t>> keys = {
+        {"Cars", 1052}, {"TodayRecord", 44}, {"Level", 24}, {"testGold", 24}, {"DiamondOutbox", 128}};
+    std::vector<std::string> values;
+    for (const auto& [key, size] : keys)
+        values.emplace_back(size, 'v');
+    std::size_t n = 0;
+    for (auto _ : state) {
+        for (auto& value : values)
+            value[n % value.size()] = static_cast<char>('a' + n % 26);
+        ++n;
+        if (together) {
+            engine::PrefStore::Transaction action(*store);
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                (*store).SetString(keys[i].first, values[i]);
+            action.Commit();
+        } else {
+            for (std::size_t i = 0; i < keys.size(); ++i)
+                (*store).SetString(keys[i].first, values[i]);
+        }
+    }
+    state.SetLabel(together ? "one transaction" : "five commits");
+}
+BENCHMARK(BM_FiveKeyAction)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // Game-like pacing: one set every 150 ms, so a checkpoint round falls between any two sets. A set then
 // must not pay for restarting the log (an fsync of its header).

@@ -45,6 +45,9 @@ nlohmann::json GameState(engine::Application& app)
 {
     nlohmann::json state;
     state["backend"] = Pelmora::State(Pelmora::Find());
+    // The diamonds of the changes the outbox still holds: offline, every change since the install.
+    const Pelmora* client = Pelmora::Find();
+    state["backend"]["pendingDiamonds"] = client != nullptr ? client->PendingDiamonds() : 0.0;
     state["ads"] = AdsState(app);
     state.update(EconomyState());
     AddProgressionState(state);

@@ -51,6 +51,8 @@ Application::Application(ApplicationParts parts)
     : mFolderLock(std::move(parts.folderLock)), mSettings(std::move(parts.settings))
 {
     mWallClock = parts.wallClock ? std::move(parts.wallClock) : std::make_unique<SystemWallClock>();
+    if (parts.wallClockFollowsFrames)
+        mFramedWall = FakeWall();
     mPrefs = parts.prefs ? std::move(parts.prefs) : OpenPrivateStore(mPrivatePrefsFolder);
     mClock = std::make_unique<FrameClock>();
     mRandom = std::make_unique<RandomSource>(parts.seed ? *parts.seed : FreshSeed());
@@ -105,6 +107,9 @@ void Application::RunFrame(double dt)
     mInFrame = true;
     mClock->BeginFrame(dt);
     const float delta = mClock->Delta();
+    // A scripted device's clock runs with the game, so countdowns and time stamps move as in play.
+    if (mFramedWall != nullptr)
+        mFramedWall->Advance(mClock->DeltaDouble());
     // By index: a system may add another (a first use of the clipboard from a tap), which moves
     // the list.
     for (std::size_t i = 0; i < mSystems.size(); ++i)

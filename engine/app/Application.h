@@ -28,6 +28,7 @@ class TemplateFactory;
 struct ApplicationParts {
     std::unique_ptr<DataFolderLock> folderLock;  // held until teardown; null: none (tests)
     std::unique_ptr<WallClock> wallClock;        // null: the system clock
+    bool wallClockFollowsFrames = false;         // a fake wall clock moves on by each frame's time
     std::unique_ptr<PrefStore> prefs;            // null: a private store in a temporary folder
     Settings settings;
     std::vector<std::filesystem::path> assetRoots; // empty: setting "assets" (colon separated), else
@@ -96,6 +97,7 @@ private:
     std::unique_ptr<DataFolderLock> mFolderLock; // first in, last out: after the store has closed
     Settings mSettings;
     std::unique_ptr<WallClock> mWallClock;
+    FakeWallClock* mFramedWall = nullptr; // the fake wall clock that follows game time, if any
     std::unique_ptr<PrefStore> mPrefs;
     std::filesystem::path mPrivatePrefsFolder; // removed at teardown when the store is private
     std::unique_ptr<FrameClock> mClock;

@@ -3,6 +3,8 @@
 #include "engine/app/Application.h"
 #include "engine/app/FrameClock.h"
 #include "engine/app/WallClock.h"
+#include "engine/prefs/KillPoint.h"
+#include "engine/prefs/PrefStore.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
@@ -70,6 +72,8 @@ void AutomationDriver::RegisterBuiltins()
         mFinished = true;
         return nlohmann::json::object();
     });
+    if (KillPoint::Built())
+        Register("killpoint", [this](const auto& r) { return KillPointCommand(r); });
     for (const char* name : {"tap", "drag", "press", "move", "release", "type", "key", "screenshot", "ads", "events"})
         Register(name, [](const nlohmann::json&) { return Fail("not available"); });
 }
@@ -180,6 +184,18 @@ nlohmann::json AutomationDriver::Clock(const nlohmann::json& request)
         return Fail("clock takes \"advance\": SECONDS or \"set\": \"2026-12-24T10:00:00\"");
     }
     return {{"now", FormatLocalDateTime(clock->Now())}};
+}
+
+nlohmann::json AutomationDriver::KillPointCommand(const nlohmann::json& request)
+{
+    const double commit = NumberField(request, "commit", -1.0);
+    const std::string moment = request.value("moment", "before");
+    if (commit < 0 || commit != std::floor(commit) || commit > 1e9 || (moment != "before" && moment != "after"))
+        return Fail("killpoint takes \"commit\": N (0 disarms) and \"moment\": \"before\" or \"after\"");
+    PrefStore& store = mApp.Prefs();
+    store.ArmKillPoint(static_cast<std::uint64_t>(commit),
+                       moment == "before" ? PrefStore::KillMoment::BeforeCommit : PrefStore::KillMoment::AfterCommit);
+    return {{"commits", store.Commits()}};
 }
 
 GameObject* AutomationDriver::ResolveNode(const nlohmann::json& request, std::string& error) const

@@ -16,7 +16,8 @@ class GameObject;
 
 // The command table of `parkfuse --headless --script FILE`: one JSON object a line in, exactly one
 // JSON line out ({"ok":true,...} or {"ok":false,"error":"..."}). The engine registers frames, wait,
-// until, clock, find, tree, state, focus and quit; commands that need drawing or input (tap, drag,
+// until, clock, find, tree, state, focus and quit (and, in a build with the tests, killpoint:
+// the process kills itself at a chosen store commit); commands that need drawing or input (tap, drag,
 // press, move, release, type, key, screenshot) and the game's (ads, events) answer "not available"
 // until whoever provides them registers a handler under that name.
 //
@@ -65,6 +66,7 @@ private:
     nlohmann::json Wait(const nlohmann::json& request);
     nlohmann::json Until(const nlohmann::json& request);
     nlohmann::json Clock(const nlohmann::json& request);
+    nlohmann::json KillPointCommand(const nlohmann::json& request);
     nlohmann::json Find(const nlohmann::json& request);
     nlohmann::json Tree(const nlohmann::json& request);
     nlohmann::json State(const nlohmann::json& request);

@@ -9,6 +9,7 @@ namespace engine {
 class FrameClock {
 public:
     float Delta() const { return static_cast<float>(mDelta); }  // seconds of the current frame
+    double DeltaDouble() const { return mDelta; }
     float Time() const { return static_cast<float>(mTime); }    // game seconds since start
     double TimeDouble() const { return mTime; }
     std::uint64_t FrameCount() const { return mFrames; }        // frames begun so far

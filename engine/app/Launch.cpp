@@ -61,6 +61,7 @@ std::optional<ApplicationParts> PrepareApplication(const LaunchOptions& options,
             return std::nullopt;
         }
         parts.wallClock = std::make_unique<FakeWallClock>(*start);
+        parts.wallClockFollowsFrames = true;
     }
     parts.seed = options.seed;
     parts.fixedDelta = options.dt;

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -114,7 +115,7 @@ public:
     {
         // The checkpointer's last round runs while this connection is still open but idle.
         mCheckpointer.reset();
-        for (sqlite3_stmt* stmt : {mGet, mPut, mDelete})
+        for (sqlite3_stmt* stmt : {mGet, mPut, mDelete, mBegin, mCommit, mRollback})
             sqlite3_finalize(stmt);
         sqlite3_close(mDb);
     }
@@ -178,7 +179,11 @@ public:
                                  std::pair{"INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                                            &mPut},
-                                 std::pair{"DELETE FROM prefs WHERE key = ?1", &mDelete}})
+                                 std::pair{"DELETE FROM prefs WHERE key = ?1", &mDelete},
+                                 // IMMEDIATE: the write lock up front, where the busy handler waits for
+                                 // it; a deferred one would fail on its first write instead.
+                                 std::pair{"BEGIN IMMEDIATE", &mBegin}, std::pair{"COMMIT", &mCommit},
+                                 std::pair{"ROLLBACK", &mRollback}})
             if (int prc = sqlite3_prepare_v3(mDb, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr); prc != SQLITE_OK)
                 return Fail(prc, message);
         mCheckpointer = std::make_unique<WalCheckpointer>(mFile);
@@ -205,6 +210,8 @@ public:
     void Put(std::string_view key, std::string_view value)
     {
         std::lock_guard lock(mMutex);
+        if (!Writable("store", key))
+            return;
         BindText(mPut, 1, key);
         BindText(mPut, 2, value);
         Run(mPut, "store", key);
@@ -213,8 +220,96 @@ public:
     void Delete(std::string_view key)
     {
         std::lock_guard lock(mMutex);
+        if (!Writable("delete", key))
+            return;
         BindText(mDelete, 1, key);
         Run(mDelete, "delete", key);
+    }
+
+    // A scope starts: the lock stays held by this thread until the scope ends.
+    void Begin()
+    {
+        mMutex.lock();
+        if (mDepth++ > 0)
+            return;
+        mOwner = std::this_thread::get_id();
+        mFailed = sqlite3_step(mBegin) != SQLITE_DONE;
+        if (mFailed)
+            spdlog::error("Preference store: cannot begin a transaction: {}; its writes are not stored",
+                          sqlite3_errmsg(mDb));
+        sqlite3_reset(mBegin);
+    }
+
+    // A scope ends, committed or abandoned; true when its writes are (or, nested, may still be) stored.
+    bool End(bool commit)
+    {
+        if (mDepth > 1) {
+            --mDepth;
+            mFailed = mFailed || !commit;
+            const bool whole = !mFailed;
+            mMutex.unlock();
+            return whole;
+        }
+        bool stored = false;
+        const bool wrote = mWrote;
+        if (commit && !mFailed) {
+            // A transaction that wrote nothing commits nothing: no kill point, no count.
+            if (wrote)
+                mKillPoint.BeforeCommit();
+            stored = sqlite3_step(mCommit) == SQLITE_DONE;
+            sqlite3_reset(mCommit);
+            if (!stored)
+                spdlog::error("Preference store: cannot commit a transaction: {}; none of its writes are stored",
+                              sqlite3_errmsg(mDb));
+        }
+        // Some failures end the transaction inside SQLite already; then there is nothing to roll back.
+        if (!stored && sqlite3_get_autocommit(mDb) == 0) {
+            sqlite3_step(mRollback);
+            sqlite3_reset(mRollback);
+        }
+        std::vector<std::function<void()>> after;
+        after.swap(mAfterCommit);
+        mDepth = 0;
+        mFailed = false;
+        mWrote = false;
+        mOwner = std::thread::id();
+        if (stored && wrote)
+            Committed();
+        mMutex.unlock();
+        if (stored)
+            for (auto& action : after)
+                action();
+        return stored;
+    }
+
+    bool InTransaction() const
+    {
+        // Only the owner reads a match, and only it changes the owner while it holds the lock.
+        return mOwner.load() == std::this_thread::get_id();
+    }
+
+    void WhenStored(std::function<void()> action)
+    {
+        {
+            std::lock_guard lock(mMutex);
+            if (mDepth > 0) {
+                mAfterCommit.push_back(std::move(action));
+                return;
+            }
+        }
+        action();
+    }
+
+    std::uint64_t Commits()
+    {
+        std::lock_guard lock(mMutex);
+        return mKillPoint.Commits();
+    }
+
+    bool ArmKillPoint(std::uint64_t commit, KillPoint::Moment moment)
+    {
+        std::lock_guard lock(mMutex);
+        return mKillPoint.Arm(commit, moment);
     }
 
     std::filesystem::path mFile;
@@ -334,22 +429,57 @@ private:
         sqlite3_clear_bindings(stmt);
     }
 
-    // One statement in autocommit mode: committed (in the WAL) when step returns DONE.
+    // Inside a transaction that cannot be stored any more (it did not begin, or a write failed) a
+    // write would only be rolled back, or without a begun transaction commit on its own.
+    bool Writable(const char* what, std::string_view key)
+    {
+        if (mDepth == 0 || !mFailed)
+            return true;
+        spdlog::error("Preference store: \"{}\" is not {}d: its transaction has failed", std::string(key), what);
+        return false;
+    }
+
+    // One statement: in autocommit mode committed (in the WAL) when step returns DONE; inside a
+    // transaction a failure spoils the whole of it.
     void Run(sqlite3_stmt* stmt, const char* what, std::string_view key)
     {
+        const bool own = mDepth == 0;
+        if (own)
+            mKillPoint.BeforeCommit();
         const int rc = sqlite3_step(stmt);
         if (rc != SQLITE_DONE)
             spdlog::error("Preference store: cannot {} \"{}\": {}", what, std::string(key), sqlite3_errmsg(mDb));
         Reset(stmt);
-        if (rc == SQLITE_DONE && mCheckpointer)
+        if (rc != SQLITE_DONE)
+            mFailed = mFailed || !own;
+        else if (own)
+            Committed();
+        else
+            mWrote = true;
+    }
+
+    void Committed()
+    {
+        if (mCheckpointer)
             mCheckpointer->NoteWrite();
+        mKillPoint.Committed();
     }
 
     sqlite3* mDb = nullptr;
     sqlite3_stmt* mGet = nullptr;
     sqlite3_stmt* mPut = nullptr;
     sqlite3_stmt* mDelete = nullptr;
-    std::mutex mMutex;
+    sqlite3_stmt* mBegin = nullptr;
+    sqlite3_stmt* mCommit = nullptr;
+    sqlite3_stmt* mRollback = nullptr;
+    // Recursive: the thread that holds a transaction's lock calls in again for its writes.
+    std::recursive_mutex mMutex;
+    int mDepth = 0;          // open scopes of the transaction
+    bool mFailed = false;    // the transaction will roll back
+    bool mWrote = false;     // the transaction has written something
+    std::atomic<std::thread::id> mOwner{};
+    std::vector<std::function<void()>> mAfterCommit;
+    KillPoint mKillPoint;
     std::unique_ptr<WalCheckpointer> mCheckpointer;
 };
 
@@ -448,6 +578,48 @@ void PrefStore::SetFloat(std::string_view key, float value)
 void PrefStore::Delete(std::string_view key)
 {
     mImpl->Delete(key);
+}
+
+bool PrefStore::InTransaction() const
+{
+    return mImpl->InTransaction();
+}
+
+void PrefStore::AfterCommit(std::function<void()> action)
+{
+    mImpl->WhenStored(std::move(action));
+}
+
+std::uint64_t PrefStore::Commits() const
+{
+    return mImpl->Commits();
+}
+
+bool PrefStore::ArmKillPoint(std::uint64_t commit, KillMoment moment)
+{
+    return mImpl->ArmKillPoint(commit, moment);
+}
+
+PrefStore::Transaction::Transaction(PrefStore& store)
+    : mStore(&store)
+{
+    mStore->mImpl->Begin();
+}
+
+PrefStore::Transaction::~Transaction()
+{
+    if (mOpen)
+        mStore->mImpl->End(false);
+}
+
+bool PrefStore::Transaction::Commit()
+{
+    if (!mOpen) {
+        spdlog::error("Preference store: a transaction was committed twice");
+        return false;
+    }
+    mOpen = false;
+    return mStore->mImpl->End(true);
 }
 
 const std::filesystem::path& PrefStore::File() const

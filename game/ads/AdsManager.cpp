@@ -13,6 +13,7 @@
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/TimeHelper.h"
+#include "game/persistence/StoreTransaction.h"
 #include "game/services/MissionService.h"
 #include "game/ui/framework/MessageManager.h"
 
@@ -205,10 +206,13 @@ engine::Routine AdsManager::ShowVideoSync(std::function<void(bool)> callback, bo
     auto onResult = [this, callback, answered](bool ok) {
         *answered = true;
         SendEvent(ok ? "video_complete" : "video_fail");
+        // What the video pays and the day's video count are stored as one.
+        StoreTransaction reward;
         if (callback)
             callback(ok);
         if (ok)
             CountVideoMission();
+        reward.Commit();
     };
     auto onError = [this, notice, answered] {
         *answered = true;

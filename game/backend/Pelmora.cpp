@@ -391,7 +391,9 @@ void Pelmora::SyncData(double value, const std::string& source)
         return;
     }
     mOutbox.Add(value, source);
-    FlushOutbox();
+    // Sent only once the entry is stored with the rest of its action: a change the device lost
+    // in a kill never reaches the server.
+    LocalCache::AfterCommit([this] { FlushOutbox(); });
 }
 
 void Pelmora::FlushOutbox()

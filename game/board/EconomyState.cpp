@@ -29,6 +29,10 @@ nlohmann::json EconomyState()
         for (const auto& [place, car] : service.AllCars())
             board.push_back({{"index", car.index}, {"placeType", car.placeType}, {"id", car.id}, {"effective", car.effective}});
         speedupRest = service.AccelerationRest();
+        nlohmann::json records = nlohmann::json::object();
+        for (const auto& [level, count] : service.PurchaseRecords())
+            records[std::to_string(level)] = count;
+        state["purchaseRecords"] = std::move(records);
     }
     state["board"] = std::move(board);
     state["speedupRest"] = speedupRest;

@@ -8,6 +8,7 @@
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/persistence/LocalCache.h"
+#include "game/persistence/StoreTransaction.h"
 #include "game/services/AudioManager.h"
 #include "game/services/BackendLink.h"
 #include "game/services/ItemService.h"
@@ -180,6 +181,16 @@ void PlayService::SetLock(MoveResult operation, bool islock) { OperationLocks[op
 
 MoveResult PlayService::CheckMove(int source, int target)
 {
+    // A move is one stored change: the board with what it pays or raises (coins, level, the
+    // level's diamonds and their outbox entry, the guide step, the day's counters).
+    StoreTransaction action;
+    const MoveResult result = ApplyMove(source, target);
+    action.Commit();
+    return result;
+}
+
+MoveResult PlayService::ApplyMove(int source, int target)
+{
     CarData* car = GetCarData(source);
     // Only cars off the track are dragged; anything else has nothing to move.
     if (!IsCar(car) || car->effective)
@@ -284,6 +295,15 @@ MoveResult PlayService::Merge(int source, int target)
 
 void PlayService::BuyCar(int place, int level, MoneyType costType, bool isFast)
 {
+    // The price (coins, or diamonds with their outbox entry), the purchase record, the car and
+    // the day's counters are stored as one: never a price paid without its car.
+    StoreTransaction action;
+    PayAndPlace(place, level, costType, isFast);
+    action.Commit();
+}
+
+void PlayService::PayAndPlace(int place, int level, MoneyType costType, bool isFast)
+{
     const LevelProperty* row = LevelRow(level);
     // Paying for a car that cannot be placed would lose the money (or the car already there).
     if (row == nullptr || place < 0 || place >= GameConfig::Instance().TotalPlaces || mAllCars.contains(place)) {
@@ -370,6 +390,8 @@ void PlayService::OpenRandomBox(int place)
     const CarData* box = GetCarData(place);
     if (box == nullptr || box->GetPlaceType() != PlaceType::Box)
         return;
+    // The award and the box's removal are stored as one: a box pays once, whenever a kill comes.
+    StoreTransaction action;
     auto* config = ConfigService::Instance();
     const AwardsProperty* award = config != nullptr ? box->GetAward(config->awardsData) : nullptr;
     const int awardId = box->id;
@@ -384,6 +406,7 @@ void PlayService::OpenRandomBox(int place)
     SaveCarsData();
     Emit(NoticeEvent::OpenRandomBox, {static_cast<std::int32_t>(place), award});
     CountDaily(DailyType::BoxTimes);
+    action.Commit();
 }
 
 void PlayService::CancelEffectiveCar(const CarData& car)

@@ -105,7 +105,9 @@ protected:
 private:
     const LevelProperty* LevelRow(int level) const;
     double CoinPrice(int level) const;
+    MoveResult ApplyMove(int source, int target);
     MoveResult Merge(int source, int target);
+    void PayAndPlace(int place, int level, MoneyType costType, bool isFast);
     void SaveOnExit(const char* line);
 
     std::map<int, GameData::CarData> mAllCars;

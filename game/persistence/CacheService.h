@@ -13,7 +13,8 @@
 namespace Vornhal {
 
 // The hook through which every stored value would reach a remote copy of the store. Inactive:
-// it keeps nothing and submits nothing; it only logs when it would have submitted.
+// it keeps nothing and submits nothing; it only logs when it would have submitted. A value written
+// inside a store transaction is offered once that commits, never when it rolls back.
 class CacheService : public Singleton<CacheService> {
 public:
     bool IsCacheActived() const { return false; }

@@ -142,8 +142,24 @@ void LocalCache::SetString(std::string_view key, std::string_view value)
         return;
     }
     store->SetString(EncryptHelper::GetHash(key), EncryptHelper::Encrypt(value));
-    if (CacheService* cache = CacheService::Instance())
-        cache->UpdateValue(key, value);
+    // The remote copy is offered only what was stored: a rolled-back value never reaches it.
+    if (!store->InTransaction()) {
+        if (CacheService* cache = CacheService::Instance())
+            cache->UpdateValue(key, value);
+        return;
+    }
+    store->AfterCommit([key = std::string(key), value = std::string(value)] {
+        if (CacheService* cache = CacheService::Instance())
+            cache->UpdateValue(key, value);
+    });
+}
+
+void LocalCache::AfterCommit(std::function<void()> action)
+{
+    if (engine::PrefStore* store = Store())
+        store->AfterCommit(std::move(action));
+    else
+        action();
 }
 
 int LocalCache::GetInt(std::string_view key, int defaultValue)

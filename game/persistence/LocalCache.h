@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ namespace Vornhal {
 
 // The only way the game stores its progress: typed values under fixed key names, in the engine's
 // preference store with the key replaced by its MD5 hex and the value by the Base64 of its AES
-// cipher text (EncryptHelper). Every write is committed before it returns. Main thread only.
+// cipher text (EncryptHelper). Every write is committed before it returns, or inside a
+// StoreTransaction together with the others of its action. Main thread only.
 //
 // Reads give the caller's default for a key never written. A stored value that cannot be
 // decrypted (not Base64, not whole blocks, another key) or whose JSON does not parse also reads as
@@ -88,6 +90,11 @@ public:
     static std::map<K, V> GetDictionary(std::string_view key, const std::map<K, V>& defaultValue = {});
     template <class K, class V>
     static void SetDictionary(std::string_view key, const std::map<K, V>& value);
+
+    // Runs `action` once the values written so far are stored: at once, or after the commit of
+    // the StoreTransaction open now; never when that rolls back. For what must not leave the
+    // device before its record is stored (a request about a stored change).
+    static void AfterCommit(std::function<void()> action);
 
     // The store the values go to: the preference store of the application the services run in,
     // unless one is set here (null: back to that).

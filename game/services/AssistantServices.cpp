@@ -7,6 +7,7 @@
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/TimeHelper.h"
 #include "game/persistence/LocalCache.h"
+#include "game/persistence/StoreTransaction.h"
 #include "game/services/BackendLink.h"
 #include "game/services/ItemService.h"
 #include "game/services/PlayerService.h"
@@ -50,6 +51,8 @@ bool AssistantServices::Progress(int unlockType, int& progress)
 
 void AssistantServices::OnRefreshSkill(const NoticeArgs& /*args*/)
 {
+    // Several unlocks of one check, and the level-up that caused them, are stored as one.
+    StoreTransaction action;
     for (const auto& assistant : ConfigService::Instance()->assistantData.Properties()) {
         int progress = 0;
         if (!Progress(assistant.unlockType, progress) || progress < assistant.unlockValue
@@ -61,6 +64,7 @@ void AssistantServices::OnRefreshSkill(const NoticeArgs& /*args*/)
         NotificationCenter::Instance()->Emit(NoticeEvent::UpdateRedTag, {RedTagID::Assistant});
         BackendLink::CountEvent("unlock_" + assistant.name);
     }
+    action.Commit();
 }
 
 std::int64_t AssistantServices::GetSkillRecord(int id) const
@@ -76,11 +80,13 @@ void AssistantServices::RewardSkill(const AssistantSkill& skill)
     const std::int64_t elapsed = std::max<std::int64_t>(0, now - GetSkillRecord(skill.id));
     const float seconds = static_cast<float>(std::min<std::int64_t>(elapsed, skill.duration));
     const float coins = seconds * static_cast<float>(skill.effect);
-    // The new record is stored before the pay, so a kill in between never pays twice.
+    // The new record and the pay are stored as one: the coins accrued are paid once.
+    StoreTransaction action;
     _SkillRecord[skill.id] = now;
     LocalCache::SetDictionary(LocalCache::SkillRecord, _SkillRecord);
     ItemService::Instance()->AddReward(MoneyType::Coin, static_cast<double>(coins),
         "Skill_Reward_" + std::to_string(skill.id), true, 0);
+    action.Commit();
 }
 
 void AssistantServices::SetFlowerAmount(int value)
@@ -98,9 +104,12 @@ int AssistantServices::GetIntimacy(int id) const
 
 void AssistantServices::SendFlower(int id)
 {
+    // The flower leaves the stock and reaches the assistant in one stored change.
+    StoreTransaction action;
     ++_IntimacyMap[id];
     SetFlowerAmount(_FlowerAmount - 1);
     LocalCache::SetDictionary(LocalCache::Intimacy, _IntimacyMap);
+    action.Commit();
 }
 
 std::string AssistantServices::GetSkin(int id) const
@@ -122,11 +131,13 @@ bool AssistantServices::IsRewarded(int id) const
 
 void AssistantServices::ReceiveReward(const AssistantReward& reward)
 {
-    // Recorded before the pay, so a kill in between never pays twice.
+    // The record and the pay are stored as one: a reward is collected once.
+    StoreTransaction action;
     _RewardRecord.push_back(reward.id);
     LocalCache::SetList(LocalCache::AssistantRecord, _RewardRecord);
     ItemService::Instance()->AddReward(static_cast<MoneyType>(reward.rewardType), reward.rewardValue,
         "Assistant_Reward_" + std::to_string(reward.id), true, 0);
+    action.Commit();
 }
 
 } // namespace Vornhal

@@ -5,6 +5,7 @@
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/TimmerManager.h"
 #include "game/persistence/LocalCache.h"
+#include "game/persistence/StoreTransaction.h"
 #include "game/services/BackendLink.h"
 #include "game/ui/framework/DialogManager.h"
 #include "game/ui/framework/MessageManager.h"
@@ -77,8 +78,11 @@ void ItemService::AddDiamonds(double amount, const std::string& source, bool not
         spdlog::error("AddDiamonds refused a non-finite amount ({})", source);
         return;
     }
+    // The balance and its outbox entry are stored as one: the server hears of every change shown.
+    StoreTransaction change;
     SetDiamonds(Diamonds() + amount);
     BackendLink::SyncData(static_cast<float>(amount), source);
+    change.Commit();
     if (notify)
         Emit(NoticeEvent::DiamondUpdate, {Diamonds()});
 }
@@ -121,13 +125,16 @@ bool ItemService::CostMoney(MoneyType type, double amount, const std::string& so
         return false;
     }
     switch (type) {
-    case MoneyType::Diamond:
+    case MoneyType::Diamond: {
         if (!CheckDiamond(amount, message))
             return false;
+        StoreTransaction change;
         SetDiamonds(Diamonds() - amount);
         BackendLink::SyncData(-static_cast<float>(amount), source);
+        change.Commit();
         Emit(NoticeEvent::DiamondUpdate, {Diamonds()});
         return true;
+    }
     case MoneyType::Coin:
         if (!CheckCoin(amount, message))
             return false;

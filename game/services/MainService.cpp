@@ -6,10 +6,12 @@
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/TimeHelper.h"
 #include "game/persistence/LocalCache.h"
+#include "game/persistence/StoreTransaction.h"
 #include "game/services/ItemService.h"
 #include "game/services/MissionService.h"
 #include "game/services/PlayerService.h"
 
+#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
 
 #include <string>
@@ -38,6 +40,56 @@ void MainService::Load()
         mLuckyTimes = 0;
         LocalCache::SetInt(LocalCache::LuckyTimes, mLuckyTimes);
     }
+
+    LoadOwedPrize();
+    if (mOwedPrize) {
+        spdlog::info("A spin of an earlier run still owed its prize {}; paid now", mOwedPrize->id);
+        PayOwedPrize(-1);   // no dialog: the start-up has no scene to show it in
+    }
+}
+
+void MainService::LoadOwedPrize()
+{
+    mOwedPrize.reset();
+    const std::string text = LocalCache::GetString(OWED_PRIZE_KEY, "");
+    if (text.empty())
+        return;
+    const auto record = nlohmann::json::parse(text, nullptr, false);
+    if (!record.is_object() || !record.contains("id") || !record.at("id").is_number_integer()
+        || !record.contains("type") || !record.at("type").is_number_integer() || !record.contains("value")
+        || !record.at("value").is_number()) {
+        spdlog::error("The stored prize of a spin cannot be read; it is dropped");
+        LocalCache::SetString(OWED_PRIZE_KEY, "");
+        return;
+    }
+    mOwedPrize = BookedPrize{record.at("id").get<int>(), record.at("type").get<int>(), record.at("value").get<double>()};
+}
+
+void MainService::StoreOwedPrize()
+{
+    LocalCache::SetString(OWED_PRIZE_KEY,
+        mOwedPrize ? nlohmann::json{{"id", mOwedPrize->id}, {"type", mOwedPrize->type}, {"value", mOwedPrize->value}}.dump()
+                   : std::string());
+}
+
+void MainService::PayOwedPrize(float popdouble)
+{
+    if (!mOwedPrize)
+        return;
+    const BookedPrize prize = *mOwedPrize;
+    StoreTransaction action;
+    mOwedPrize.reset();
+    StoreOwedPrize();
+    ItemService::Instance()->AddReward(static_cast<MoneyType>(prize.type), prize.value,
+        PRIZE_SOURCE + std::to_string(prize.id), true, popdouble);
+    action.Commit();
+}
+
+void MainService::PayLottery() { PayOwedPrize(0); }
+
+std::optional<double> MainService::OwedPrize() const
+{
+    return mOwedPrize ? std::optional(mOwedPrize->value) : std::nullopt;
 }
 
 int MainService::ScaleFor(int level, const std::vector<PairInt>& pairs, int fallback)
@@ -61,6 +113,9 @@ bool MainService::HasFreeLuckyTimes() const { return mLuckyTimes < GameConfig::I
 
 const LotteryProperty* MainService::StartLottery(LotteryType ltype)
 {
+    // A prize still owed (a spin whose strip never stopped) is paid before the next is booked.
+    PayOwedPrize(-1);
+    StoreTransaction action;
     // Spins bought with diamonds never use up the daily allowance.
     if (ltype != LotteryType::Pay) {
         ++mLuckyTimes;
@@ -68,7 +123,13 @@ const LotteryProperty* MainService::StartLottery(LotteryType ltype)
         NotificationCenter::Instance()->Emit(NoticeEvent::UpdateRedTag, {RedTagID::Lucky});
     }
     MissionService::Instance()->CountDailyOnce(DailyType::StickTimes);
-    return ConfigService::Instance()->lotteryData.GetRandomProperty();
+    const LotteryProperty* prize = ConfigService::Instance()->lotteryData.GetRandomProperty();
+    if (prize != nullptr) {
+        mOwedPrize = BookedPrize{prize->id, prize->awardsType, static_cast<double>(prize->GetReward(mLuckyScale))};
+        StoreOwedPrize();
+    }
+    action.Commit();
+    return prize;
 }
 
 const WorkProperty* MainService::CurrentWorkProperty() const
@@ -107,7 +168,8 @@ void MainService::RewardWork()
         return;
     const int id = mCurrentWork.id;
     const WorkProperty* work = CurrentWorkProperty();
-    // The shift's end is stored before the pay, so a kill in between never pays twice.
+    // The shift's end and its pay are stored as one: a shift pays once.
+    StoreTransaction action;
     mCurrentWork.id = -1;
     SaveWorkRecord();
     if (work != nullptr)
@@ -116,6 +178,7 @@ void MainService::RewardWork()
     else
         // A stored shift the table no longer has: end it unpaid rather than keep it running for ever.
         spdlog::warn("Work {} is not in the work table; the shift ends without a reward", id);
+    action.Commit();
     NotificationCenter::Instance()->Emit(NoticeEvent::CloseWork, {std::int32_t{id % 1000 - 1}});
 }
 

@@ -6,6 +6,7 @@
 #include "game/data/GameConfig.h"
 #include "game/foundation/TimeHelper.h"
 #include "game/persistence/LocalCache.h"
+#include "game/persistence/StoreTransaction.h"
 #include "game/services/ItemService.h"
 #include "game/board/PlayService.h"
 #include "game/services/PlayerService.h"
@@ -143,16 +144,20 @@ bool MissionService::HasAchieveReward() const { return HasRewardOfType(static_ca
 
 void MissionService::RewardMission(const TaskProperty& mission)
 {
-    // Recorded before the pay, so a kill in between never pays twice.
+    // The record, the count and the reward are stored as one: a mission pays once.
+    StoreTransaction action;
     _ReceivedRecords.push_back(mission.id);
     SaveReceivedRecord();
     SetMissionTimes(_MissionTimes + 1);
     ItemService::Instance()->AddReward(static_cast<MoneyType>(mission.awardsType), mission.awardsValue,
         "Add_Mission_" + std::to_string(mission.id), true, 0.1f);
+    action.Commit();
 }
 
 void MissionService::TakeSign()
 {
+    // The sign-in and its reward are stored as one.
+    StoreTransaction action;
     mSignedToday = true;
     SetSignTimes(_SignTimes + 1);
     SaveSignRecord();
@@ -160,10 +165,12 @@ void MissionService::TakeSign()
     const CheckinProperty* day = ConfigService::Instance()->checkinData.GetCheckinProperty(row);
     if (day == nullptr) {
         spdlog::error("The sign-in table has no row {}; nothing is paid", row);
+        action.Commit();
         return;
     }
     ItemService::Instance()->AddReward(static_cast<MoneyType>(day->awardsType), day->awardsValue,
         "Add_Sign_" + std::to_string(day->day), true, -1);
+    action.Commit();
 }
 
 void MissionService::SetMissionTimes(int value)

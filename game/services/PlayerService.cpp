@@ -6,6 +6,8 @@
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/TimeHelper.h"
 #include "game/persistence/LocalCache.h"
+#include "game/persistence/StoreTransaction.h"
+#include "game/services/ItemService.h"
 
 #include <algorithm>
 
@@ -27,6 +29,7 @@ void PlayerService::Load()
     _GuideTrack = LocalCache::GetInt(LocalCache::GuideTrack, 0);
     _LastLogin = StoredDate(LocalCache::LastLogin, TimeHelper::StartTime());
     _LastExit = StoredDate(LocalCache::LastExit, TimeHelper::NowDate());
+    mOfflineEarn = std::max<std::int64_t>(0, LocalCache::GetLong(OFFLINE_EARN_KEY, 0));
     mLoaded = true;
     CheckLogin();
 }
@@ -58,7 +61,29 @@ void PlayerService::CheckOfflineEarn(double singleEarnSpeed)
     const std::int64_t cap = high ? OFFLINE_CAP_HIGH : OFFLINE_CAP_LOW;
     const double rate = static_cast<double>(high ? OFFLINE_RATE_HIGH : OFFLINE_RATE_LOW);
     const std::int64_t paid = std::min(static_cast<std::int64_t>(away), cap);
-    mOfflineEarn = static_cast<std::int64_t>(rate * (singleEarnSpeed * static_cast<double>(paid)));
+    const auto earned = static_cast<std::int64_t>(rate * (singleEarnSpeed * static_cast<double>(paid)));
+    // The time away turns into owed coins: stored as one with a new exit stamp, so that a kill
+    // before the dialog pays neither loses them nor reckons the same time again.
+    StoreTransaction action;
+    mOfflineEarn += std::max<std::int64_t>(0, earned);
+    LocalCache::SetLong(OFFLINE_EARN_KEY, mOfflineEarn);
+    _LastExit = TimeHelper::NowDate();
+    LocalCache::SetString(LocalCache::LastExit, _LastExit.ToText());
+    action.Commit();
+}
+
+bool PlayerService::PayOfflineEarn(int rate)
+{
+    const std::int64_t earn = mOfflineEarn;
+    if (earn <= 0)
+        return false;
+    StoreTransaction action;
+    mOfflineEarn = 0;
+    LocalCache::SetLong(OFFLINE_EARN_KEY, 0);
+    if (ItemService* wallet = ItemService::Instance())
+        wallet->AddCoins(static_cast<double>(earn) * rate, true);
+    action.Commit();
+    return true;
 }
 
 bool PlayerService::GuidePassed() const

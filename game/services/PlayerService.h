@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace Vornhal {
 
@@ -22,8 +23,12 @@ public:
     static constexpr std::int64_t OFFLINE_CAP_HIGH = 10800;
     static constexpr float OFFLINE_RATE_LOW = 0.3f;
     static constexpr float OFFLINE_RATE_HIGH = 0.15f;
+    // The offline earnings owed and not yet paid (a long): the time away they stand for is used
+    // up when they are reckoned, so they must outlive a kill before the dialog pays them.
+    static constexpr std::string_view OFFLINE_EARN_KEY = "OfflineEarn";
 
-    // Level, track flag, last login and exit times from the store, then CheckLogin.
+    // Level, track flag, last login and exit times and the offline earnings still owed from the
+    // store, then CheckLogin.
     void Load();
 
     int Level() const { return _Level; }
@@ -33,7 +38,8 @@ public:
     // Decides mIsFirstLoginToday against the stored last login and stores the present time.
     void CheckLogin();
     // The coins owed for the time since the last exit stamp, from the board's earnings per
-    // second without speed-up; called by the board's Load once the board is read.
+    // second without speed-up, added to what is still owed; called by the board's Load once the
+    // board is read. The owed coins and the exit stamp that uses up the time away are stored as one.
     void CheckOfflineEarn();
     // The same with the earnings per second given.
     void CheckOfflineEarn(double singleEarnSpeed);
@@ -53,8 +59,11 @@ public:
     int GuideTrack() const { return _GuideTrack; }
 
     bool mIsFirstLoginToday = false;
-    // Coins owed for the time away; paid and reset by the offline dialog.
+    // Coins owed for the time away; paid and reset by the offline dialog through PayOfflineEarn.
     std::int64_t mOfflineEarn = 0;
+    // Credits the owed coins times `rate` (notifying) and clears them, as one stored change;
+    // false when nothing was owed.
+    bool PayOfflineEarn(int rate);
     int TotalGuideStep = 1;
 
 protected:

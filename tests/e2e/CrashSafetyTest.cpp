@@ -1,3 +1,4 @@
+#include "support/AssetFolder.h"
 #include "support/LiveProcess.h"
 #include "support/TempFolder.h"
 #include "support/TutorialScript.h"
@@ -7,6 +8,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <filesystem>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -18,6 +21,11 @@
 // The real game played through the driver and killed (SIGKILL) at seeded random moments, again and
 // again on one data folder: every restart must show what the game had stored before the kill.
 // PARKFUSE_CRASH_CYCLES=N runs N kill points a test instead of the few the suite runs.
+//
+// Then each player action in turn, played from one stored state and killed by the test build's
+// kill point just before and just after every single store commit it makes: each restart must show
+// the action whole or not at all. PARKFUSE_CRASH_CYCLES=N plays each action N times, its start
+// moved by a little more each time so the payouts and stamps around it fall elsewhere.
 
 namespace {
 
@@ -309,3 +317,354 @@ void PlayAndKill(unsigned seed, int cycles)
 
 TEST(CrashSafetyTest, EveryKillPointRestartsWithTheLastStoredStateSeed1) { PlayAndKill(1, Cycles(18)); }
 TEST(CrashSafetyTest, EveryKillPointRestartsWithTheLastStoredStateSeed2) { PlayAndKill(2, Cycles(18)); }
+
+namespace {
+
+constexpr unsigned kActionSeed = 11;
+constexpr const char* kSnapshotClock = "2026-12-24T10:00:00";
+
+json Tap(const std::string& node) { return {{"cmd", "tap"}, {"node", node}}; }
+json WaitFor(double seconds) { return {{"cmd", "wait"}, {"seconds", seconds}}; }
+json RunFrames(int n) { return {{"cmd", "frames"}, {"n", n}}; }
+
+// One action: what the stored state it starts from holds beyond the tutorial, the steps that lead
+// to it without storing anything the checks compare, and the action with the frames it needs.
+struct ActionPlan {
+    std::string name = {};
+    std::vector<json> setup = {};
+    std::vector<json> prepare = {};
+    std::vector<json> act = {};
+    std::string clock = "2026-12-24T10:03:00";   // of every start from the stored state
+    // The preparation stores (it opens what the action needs by an action of its own): the state
+    // before is then a run killed just before the first commit after it.
+    bool prepareStores = false;
+};
+
+void PrintTo(const ActionPlan& plan, std::ostream* out) { *out << plan.name; }
+
+// A headless game on a data folder, with plenty of coins so that setups never run short.
+class ActionGame {
+public:
+    ActionGame(const std::filesystem::path& data, const std::string& clock, const testing_support::AssetFolder& overlay)
+        : mProcess(kProgram, {"--headless", "--script", "-", "--data-dir", data.string(), "--no-backend", "--seed",
+                              std::to_string(kActionSeed), "--clock", clock, "--dt", std::to_string(kDt), "--assets",
+                              overlay.Root().string() + ":" + PARKFUSE_SOURCE_DIR "/assets", "--set",
+                              "ads_interstitial_length=0", "--set", "ads_admob_video_length=0.2", "--set",
+                              "ads_mopub_video_length=0.2", "--set", "ads_vendor_video_length=0.2"})
+    {
+    }
+    // The reply, or a discarded value once the game has gone.
+    json Try(const json& command)
+    {
+        mProcess.SendLine(command.dump());
+        return json::parse(mProcess.ReadLine(std::chrono::seconds(60)), nullptr, false);
+    }
+    json Ask(const json& command)
+    {
+        const json reply = Try(command);
+        EXPECT_TRUE(reply.is_object() && reply.value("ok", false)) << command.dump() << " -> " << reply.dump();
+        return reply;
+    }
+    void ToMain()
+    {
+        Ask({{"cmd", "until"}, {"node", "**/buttonBuy"}, {"visible", true}, {"timeout", 20}});
+        Ask(WaitFor(0.6));   // the board starts half a second after the main scene
+    }
+    // Reward dialogs closed as a player would, once their close button shows.
+    void CloseDialogs()
+    {
+        for (int i = 0; i < 4 && !Ask({{"cmd", "state"}}).value("dialogs", json::array()).empty(); ++i) {
+            Ask(WaitFor(2.1));
+            Ask({{"cmd", "key"}, {"key", "Escape"}});
+            Ask(RunFrames(2));
+        }
+    }
+    int Quit()
+    {
+        Try({{"cmd", "quit"}});
+        return mProcess.Wait();
+    }
+    void Kill() { mProcess.Kill(); }
+    int Wait() { return mProcess.Wait(); }
+
+private:
+    LiveProcess mProcess;
+};
+
+void WriteRichConfig(testing_support::AssetFolder& overlay)
+{
+    std::ifstream in(PARKFUSE_SOURCE_DIR "/assets/Data/GameConfig.json");
+    json config = json::parse(in);
+    config["DefaultCoinAmount"] = 10000000;
+    overlay.Write("Data/GameConfig.json", config.dump());
+}
+
+// What a restart must show whole: everything stored but the coins, which the board earns meanwhile.
+json KeptWhole(const json& state)
+{
+    json kept = Kept(state);
+    kept["offlineEarn"] = state.at("offlineEarn");
+    kept["speedup"] = state.at("speedupRest").get<double>() > 0;
+    kept["pendingDiamonds"] = state.at("backend").at("pendingDiamonds");
+    kept["purchaseRecords"] = state.at("purchaseRecords");
+    return kept;
+}
+
+// Game seconds the commands run at most.
+double ScriptSeconds(const std::vector<json>& commands)
+{
+    double seconds = 0;
+    for (const json& command : commands) {
+        const std::string cmd = command.value("cmd", "");
+        if (cmd == "wait")
+            seconds += command.value("seconds", 0.0);
+        else if (cmd == "until")
+            seconds += command.value("timeout", 0.0);
+        else
+            seconds += command.value("n", command.value("frames", 2)) * kDt;
+    }
+    return seconds;
+}
+
+void CopyFolder(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    std::filesystem::remove_all(to);
+    std::filesystem::create_directories(to);
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+}
+
+struct Outcome {
+    bool died = false;
+    std::uint64_t commits = 0;   // the action's window, when it ran to its end
+};
+
+// One start from the stored state: the preparation, the kill point, the action.
+Outcome PlayAction(const std::filesystem::path& data, const ActionPlan& plan, const testing_support::AssetFolder& overlay,
+                   std::uint64_t commit, const char* moment, double shift)
+{
+    ActionGame game(data, plan.clock, overlay);
+    game.ToMain();
+    if (shift > 0)
+        game.Ask(WaitFor(shift));
+    for (const json& command : plan.prepare)
+        game.Ask(command);
+    const json armed = game.Ask({{"cmd", "killpoint"}, {"commit", commit}, {"moment", moment}});
+    Outcome outcome;
+    for (const json& command : plan.act) {
+        const json reply = game.Try(command);
+        if (reply.is_discarded()) {
+            outcome.died = true;
+            break;
+        }
+        EXPECT_TRUE(reply.value("ok", false)) << command.dump() << " -> " << reply.dump();
+    }
+    if (outcome.died) {
+        EXPECT_EQ(game.Wait(), -1) << "killed by its kill point";
+        return outcome;
+    }
+    const json after = game.Ask({{"cmd", "killpoint"}, {"commit", 0}});
+    outcome.commits = after.at("commits").get<std::uint64_t>() - armed.at("commits").get<std::uint64_t>();
+    EXPECT_EQ(game.Quit(), 0);
+    return outcome;
+}
+
+// The state a start on `data` shows, before anything but the start-up itself.
+json StartState(const std::filesystem::path& data, const ActionPlan& plan, const testing_support::AssetFolder& overlay)
+{
+    ActionGame game(data, plan.clock, overlay);
+    game.ToMain();
+    const json state = game.Ask({{"cmd", "state"}});
+    game.Kill();
+    return state;
+}
+
+// What holds in every stored state: the outbox holds every diamond the wallet shows (offline,
+// nothing is ever delivered), and no car stands above the player's level.
+void ExpectWholeState(const json& state)
+{
+    EXPECT_DOUBLE_EQ(state.at("diamonds").get<double>(), state.at("backend").at("pendingDiamonds").get<double>())
+        << "a diamond change the outbox lacks: " << state.dump();
+    int highest = 1;
+    for (const auto& car : state.at("board"))
+        if (car.at("placeType") == 1)
+            highest = std::max(highest, car.at("id").get<int>());
+    EXPECT_GE(state.at("level").get<int>(), highest) << state.dump();
+}
+
+class CrashEveryCommitTest : public ::testing::TestWithParam<ActionPlan> {};
+
+TEST_P(CrashEveryCommitTest, TheActionHappensWholeOrNotAtAll)
+{
+    const ActionPlan& plan = GetParam();
+    const Rates rates;
+    testing_support::AssetFolder overlay;
+    WriteRichConfig(overlay);
+    testing_support::TempFolder work;
+    const auto snapshot = work.Path() / "snapshot";
+    {
+        std::filesystem::create_directories(snapshot);
+        ActionGame game(snapshot, kSnapshotClock, overlay);
+        game.ToMain();
+        for (const json& command : testing_support::TutorialCommands())
+            game.Ask(command);
+        for (const json& command : plan.setup) {
+            game.Ask(command);
+            // A level-up's reward dialog pops half a second after its merge.
+            if (command.value("cmd", "") == "drag") {
+                game.Ask(WaitFor(0.6));
+                game.CloseDialogs();
+            }
+        }
+        game.CloseDialogs();
+        ASSERT_EQ(game.Quit(), 0);
+    }
+    const auto folder = work.Path() / "run";
+    const int rounds = Cycles(1);
+    for (int round = 0; round < rounds; ++round) {
+        const double shift = round * 0.37;
+        SCOPED_TRACE("start moved by " + std::to_string(shift) + " s");
+        CopyFolder(snapshot, folder);
+        if (plan.prepareStores) {
+            ASSERT_TRUE(PlayAction(folder, plan, overlay, 1, "before", shift).died);
+        }
+        const json before = StartState(folder, plan, overlay);
+        ExpectWholeState(before);
+
+        CopyFolder(snapshot, folder);
+        const Outcome whole = PlayAction(folder, plan, overlay, 0, "before", shift);
+        ASSERT_FALSE(whole.died);
+        ASSERT_GE(whole.commits, 1u) << "the action stored something";
+        RecordProperty("commits", static_cast<int>(whole.commits));
+        std::fprintf(stderr, "%s: %llu commits in the action's window\n", plan.name.c_str(),
+                     static_cast<unsigned long long>(whole.commits));
+        const json after = StartState(folder, plan, overlay);
+        ExpectWholeState(after);
+        ASSERT_NE(KeptWhole(before), KeptWhole(after)) << "the action changed what a restart shows";
+        // Besides the action's one commit, the window's payouts (one a second) and exit stamps and
+        // video records are commits of their own.
+        EXPECT_LE(whole.commits, 2 + 2 * static_cast<std::uint64_t>(std::ceil(ScriptSeconds(plan.act))))
+            << "the action stores as one change";
+
+        // The payouts of a killed run's seconds: its start, its steps and the restart's start.
+        const double seconds = 2 * 1.2 + shift + ScriptSeconds(plan.prepare) + ScriptSeconds(plan.act);
+        const double allowance =
+            std::max(rates.PerSecond(before), rates.PerSecond(after)) * (std::ceil(seconds) + 1) + 1e-3;
+        for (std::uint64_t commit = 1; commit <= whole.commits; ++commit)
+            for (const char* moment : {"before", "after"}) {
+                SCOPED_TRACE("killed " + std::string(moment) + " commit " + std::to_string(commit) + " of " +
+                             std::to_string(whole.commits));
+                CopyFolder(snapshot, folder);
+                ASSERT_TRUE(PlayAction(folder, plan, overlay, commit, moment, shift).died);
+                const json state = StartState(folder, plan, overlay);
+                ExpectWholeState(state);
+                const json kept = KeptWhole(state);
+                const bool none = kept == KeptWhole(before);
+                const bool all = kept == KeptWhole(after);
+                EXPECT_TRUE(none || all) << "half an action:\nbefore " << KeptWhole(before).dump() << "\nafter  "
+                                         << KeptWhole(after).dump() << "\nkilled " << kept.dump();
+                // A killed run earns no less than a start alone, and no more than the whole run.
+                const double coins = state.at("coins").get<double>();
+                const double low = all ? after.at("coins").get<double>() - allowance : before.at("coins").get<double>();
+                const double high = all ? after.at("coins").get<double>() : before.at("coins").get<double>() + allowance;
+                EXPECT_GE(coins, low - 1e-3) << (all ? "whole" : "not done") << " but its coins are not: " << state.dump();
+                EXPECT_LE(coins, high + 1e-3) << (all ? "whole" : "not done") << " but its coins are not: " << state.dump();
+            }
+    }
+}
+
+const std::vector<json> kBuyTwo = {Tap("**/buttonBuy"), WaitFor(0.2), Tap("**/buttonBuy"), WaitFor(0.2)};
+// The tutorial's level-2 car on Place1, and two level-1 cars merged into another on Place2.
+std::vector<json> TwoLevelTwoCars()
+{
+    std::vector<json> steps = kBuyTwo;
+    steps.push_back(Drag("Place0", "Place2"));
+    steps.push_back(WaitFor(0.3));
+    return steps;
+}
+// Up to player level 4 with one level-4 car on Place3.
+std::vector<json> LevelFour()
+{
+    std::vector<json> steps = TwoLevelTwoCars();
+    for (const json& step : {Drag("Place1", "Place2"), WaitFor(0.3)})   // level 3 on Place2
+        steps.push_back(step);
+    for (const json& step : kBuyTwo)
+        steps.push_back(step);   // Place0, Place1
+    steps.push_back(Drag("Place0", "Place1"));
+    steps.push_back(WaitFor(0.3));
+    for (const json& step : kBuyTwo)
+        steps.push_back(step);   // Place0, Place3
+    for (const json& step : {Drag("Place0", "Place3"), WaitFor(0.3), Drag("Place1", "Place3"), WaitFor(0.3),
+                             Drag("Place2", "Place3"), WaitFor(0.3)})
+        steps.push_back(step);
+    return steps;
+}
+
+const std::vector<ActionPlan> kActions = {
+    {.name = "QuickBuy", .act = {Tap("**/buttonBuy"), RunFrames(2)}},
+    {.name = "MergeToANewLevel", .setup = TwoLevelTwoCars(), .act = {Drag("Place1", "Place2"), WaitFor(0.1)}},
+    {.name = "MergeWithoutANewLevel", .setup = kBuyTwo, .act = {Drag("Place0", "Place2"), WaitFor(0.1)}},
+    {.name = "Recycle", .setup = kBuyTwo, .act = {Drag("Place2", "recycleArea"), WaitFor(0.1)}},
+    {.name = "ShopBuyWithDiamonds", .setup = LevelFour(), .prepare = {Tap("**/ToggleShop"), WaitFor(0.2)},
+     .act = {Tap("**/ShopItem1/buttonBuy"), RunFrames(2)}},
+    {.name = "OpenAGiftBox", .setup = {WaitFor(61)}, .act = {Tap("**/Place0"), RunFrames(2)}},
+    // An empty board pays nothing: the spin's seconds hold no payouts.
+    {.name = "LuckyWheelSpin", .setup = {Drag("Place1", "recycleArea"), WaitFor(0.2)},
+     .prepare = {Tap("**/ToggleLucky"), WaitFor(0.5)},
+     .act = {Tap("**/LuckyDialog/Frame/buttonFree"),
+             {{"cmd", "until"}, {"node", "**/RewardDialog"}, {"visible", true}, {"timeout", 6}}, RunFrames(2)}},
+    {.name = "SignInForAVideo", .prepare = {Tap("**/ToggleMission"), RunFrames(2)},
+     .act = {{{"cmd", "ads"}, {"next", "reward"}}, Tap("**/buttonSign"), WaitFor(3)}},
+    {.name = "SpeedUpForAVideo", .prepare = {Tap("**/ToggleAccelerate"), RunFrames(2)},
+     .act = {{{"cmd", "ads"}, {"next", "reward"}}, Tap("**/AccelarateDialog/Frame/Video/buttonVideo"), WaitFor(3)}},
+    {.name = "CollectAWorkShift",
+     .setup = {Drag("Place1", "recycleArea"), WaitFor(0.2), Tap("**/ToggleWork"), RunFrames(2),
+               Tap("**/workList/Content/WorkItem0/buttonWork"), RunFrames(2)},
+     .prepare = {Tap("**/ToggleWork"), RunFrames(2)},
+     .act = {Tap("**/workList/Content/WorkItem0/buttonWork"), RunFrames(2)},
+     .clock = "2026-12-24T20:00:00"},
+    // Two hours away (from an exit stamp, which a run stores after its first five seconds): the
+    // start reckons the offline earnings, the dialog's button collects them.
+    {.name = "CollectTheOfflineEarnings", .setup = {WaitFor(5.5)}, .act = {Tap("**/OfflineDialog/Frame/buttonCollect"), RunFrames(2)},
+     .clock = "2026-12-24T12:00:00"},
+};
+
+// Level 3 (Lily unlocked), five flowers given: her first intimacy reward is due.
+std::vector<json> LilyWithFiveFlowers()
+{
+    std::vector<json> steps = TwoLevelTwoCars();
+    for (const json& step : {Drag("Place1", "Place2"), WaitFor(0.6)})
+        steps.push_back(step);
+    for (const json& step : {WaitFor(5.5), Tap("**/buttonAssistant"), RunFrames(2)})
+        steps.push_back(step);
+    for (int i = 0; i < 5; ++i)
+        steps.push_back(Tap("**/Info/buttonShow"));
+    return steps;
+}
+// The assistant button is enabled by the main screen's check, five seconds after a start.
+const std::vector<json> kOpenAssistants = {WaitFor(5.5), Tap("**/buttonAssistant"), RunFrames(2)};
+
+const std::vector<ActionPlan> kMoreActions = {
+    {.name = "CollectADailyMission", .prepare = {Tap("**/ToggleMission"), RunFrames(2)},
+     .act = {Tap("**/dailyList/Content/MissionItem0/buttonReceive"), RunFrames(4)}},
+    {.name = "GiveAFlower", .setup = LilyWithFiveFlowers(), .prepare = kOpenAssistants,
+     .act = {Tap("**/Info/buttonShow"), RunFrames(2)}},
+    {.name = "CollectAnIntimacyReward", .setup = LilyWithFiveFlowers(), .prepare = kOpenAssistants,
+     .act = {Tap("**/intimacyList/Content/IntimacyItem0/buttonGet"), RunFrames(2)}},
+    {.name = "CollectASkill", .setup = LilyWithFiveFlowers(),
+     .prepare = {WaitFor(5.5), Tap("**/buttonAssistant"), RunFrames(2), Tap("**/toggleSkill"), RunFrames(2)},
+     .act = {Tap("**/skillList/Content/SkillItem0/buttonGet"), RunFrames(2)}, .clock = "2026-12-24T10:04:00"},
+    // The level-up's reward dialog doubled by a video: the merge before it is stored by itself.
+    {.name = "DoubleARewardForAVideo", .setup = TwoLevelTwoCars(),
+     .prepare = {Drag("Place1", "Place2"), {{"cmd", "until"}, {"node", "**/RewardDialog"}, {"visible", true}, {"timeout", 3}},
+                 WaitFor(2.1)},
+     .act = {{{"cmd", "ads"}, {"next", "reward"}}, Tap("**/RewardDialog/Frame/buttonDouble"), WaitFor(3)},
+     .prepareStores = true},
+};
+
+INSTANTIATE_TEST_SUITE_P(MoreActions, CrashEveryCommitTest, ::testing::ValuesIn(kMoreActions),
+                         [](const ::testing::TestParamInfo<ActionPlan>& param) { return param.param.name; });
+
+INSTANTIATE_TEST_SUITE_P(Actions, CrashEveryCommitTest, ::testing::ValuesIn(kActions),
+                         [](const ::testing::TestParamInfo<ActionPlan>& param) { return param.param.name; });
+
+} // namespace

@@ -60,6 +60,37 @@ this is not json
     EXPECT_TRUE(lines[8].at("ok"));
 }
 
+// The device clock runs with game time through frames and waits, and the clock command still jumps.
+TEST(DriverRoundTripTest, DeviceClockMovesWithGameTime)
+{
+    testing_support::AssetFolder assets;
+    assets.Write("Scenes/Tiny.json", R"({"roots": [{"name": "Canvas"}]})");
+    testing_support::TempFolder data;
+    const std::string script = R"({"cmd":"clock","advance":0}
+{"cmd":"frames","n":60}
+{"cmd":"clock","advance":0}
+{"cmd":"wait","seconds":89}
+{"cmd":"clock","advance":0}
+{"cmd":"clock","set":"2027-01-01T23:59:58"}
+{"cmd":"wait","seconds":3}
+{"cmd":"clock","advance":0}
+{"cmd":"quit"}
+)";
+    const auto result = testing_support::RunProcess(
+        PARKFUSE_BIN_DIR "/parkfuse",
+        {"--headless", "--script", "-", "--data-dir", data.Path().string(), "--assets", assets.Root().string(),
+         "--scene", "Tiny", "--clock", "2026-12-24T10:00:00", "--dt", "0.25", "--seed", "7"},
+        script);
+    ASSERT_EQ(result.exitCode, 0);
+    const auto lines = testing_support::DriverReplies(result.out);
+    ASSERT_EQ(lines.size(), 9u) << result.out;
+    EXPECT_EQ(lines[0].at("now"), "2026-12-24T10:00:00") << "no frame has run yet";
+    EXPECT_EQ(lines[2].at("now"), "2026-12-24T10:00:15") << "60 frames of 0.25 s";
+    EXPECT_EQ(lines[4].at("now"), "2026-12-24T10:01:44");
+    EXPECT_EQ(lines[5].at("now"), "2027-01-01T23:59:58");
+    EXPECT_EQ(lines[7].at("now"), "2027-01-02T00:00:01") << "a wait carries the clock across midnight";
+}
+
 TEST(DriverRoundTripTest, EndOfInputEndsTheRunCleanly)
 {
     testing_support::TempFolder data;

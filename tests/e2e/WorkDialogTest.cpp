@@ -1,5 +1,7 @@
 #include "e2e/PlayedGame.h"
 
+#include "engine/app/WallClock.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -22,6 +24,7 @@ std::string Row(int index, const std::string& path)
 TEST(WorkDialogTest, AFiveMinuteShiftRunsOnTheClockAndIsCollectedAtItsEnd)
 {
     testing_support::TempFolder data;
+    std::string started;   // the shift's start: the device clock runs with the game
     {
         PlayedGame game(data, "2026-12-24T10:00:00");
         game.ToMain();
@@ -45,17 +48,22 @@ TEST(WorkDialogTest, AFiveMinuteShiftRunsOnTheClockAndIsCollectedAtItsEnd)
         EXPECT_EQ(game.Text(Row(0, "buttonWork/state")), "Working");
         EXPECT_FALSE(game.Interactable(Row(1, "buttonWork"))) << "one shift at a time";
 
+        started = game.State().at("work").at("record").get<std::string>();
         game.Do({{"cmd", "clock"}, {"advance", 61}});
         game.Wait(0.6);
-        EXPECT_EQ(game.Text("**/working/textRest"), "00:03:59");
+        const std::string rest = game.Text("**/working/textRest");
+        EXPECT_TRUE(rest == "00:03:58" || rest == "00:03:59") << rest << ": 61.6 s of the 300 have passed";
         EXPECT_EQ(game.Quit(), 0);
     }
-    PlayedGame game(data, "2026-12-24T10:04:00");
+    const auto start = engine::ParseLocalDateTime(started);
+    ASSERT_TRUE(start) << started;
+    PlayedGame game(data, engine::FormatLocalDateTime(*start + std::chrono::minutes(4)));
     game.ToMain();
     game.Tap("**/ToggleWork");
     game.Frames(2);
     const std::string rest = game.Text("**/working/textRest");
-    EXPECT_TRUE(rest == "00:01:00" || rest == "00:00:59") << rest << ": the shift ran on while the game was closed";
+    // Four minutes after its start, less the seconds this start has run.
+    EXPECT_TRUE(rest >= "00:00:50" && rest <= "00:01:00") << rest << ": the shift ran on while the game was closed";
     // A tap on another row while a shift runs changes nothing of the shift.
     game.Tap(Row(3, "desc"));
     EXPECT_EQ(game.State().at("work").at("id"), 2001);

@@ -163,14 +163,19 @@ TEST_F(CashDialogTest, ThroughTheDriverBothTabsAndTheFormWork)
     game.Tap("buttonCopyCode");
     EXPECT_TRUE(HasToast(game.State(), "Copied to the clipboard"));
 
-    // The gift counts down from registration: the device clock moves 250 s, then 50 s more.
+    // The gift counts down from registration, on the device clock, which runs with the game: the
+    // clock jumps 250 s, and then the rest.
     state = game.State();
     EXPECT_EQ(state.at("cash").at("getEnabled"), false);
+    const auto seconds = [](const std::string& text) { return std::stoi(text.substr(0, 2)) * 60 + std::stoi(text.substr(3, 2)); };
+    const int left = seconds(state.at("cash").at("timeText").get<std::string>());
+    ASSERT_GT(left, 255) << "a few seconds of play since the registration";
     game.Ask({{"cmd", "clock"}, {"advance", 250}});
     game.Wait(1.5);
     const std::string shown = game.State().at("cash").at("timeText");
-    EXPECT_TRUE(shown == "00:50" || shown == "00:49") << shown; // the device clock may tick on a little
-    game.Ask({{"cmd", "clock"}, {"advance", 50}});
+    EXPECT_GE(seconds(shown), left - 252) << shown;
+    EXPECT_LE(seconds(shown), left - 250) << shown;
+    game.Ask({{"cmd", "clock"}, {"advance", seconds(shown)}});
     state = game.WaitFor("/cash/timeText"_json_pointer, "GET", 3);
     EXPECT_EQ(state.at("cash").at("getEnabled"), true);
 

@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 #include "game/board/PlayService.h"
 #include "game/data/GameConfig.h"
+#include "game/persistence/StoreTransaction.h"
 #include "game/services/ItemService.h"
 #include "game/ui/dialogs/RewardedVideo.h"
 
@@ -43,11 +44,16 @@ void AccelarateDialog::OnClickDiamond()
 {
     const GameConfig& config = GameConfig::Instance();
     ItemService* wallet = ItemService::Instance();
-    if (wallet == nullptr || !wallet->CostMoney(MoneyType::Diamond, config.SpeedUpCostDiamond, COST_SOURCE, true))
+    PlayService* play = PlayService::Instance();
+    if (wallet == nullptr || play == nullptr)
+        return;
+    // The price and the speed-up it buys are stored as one.
+    StoreTransaction action;
+    if (!wallet->CostMoney(MoneyType::Diamond, config.SpeedUpCostDiamond, COST_SOURCE, true))
         return;
     Hide();
-    if (PlayService* play = PlayService::Instance())
-        play->RunAcceleration(config.SpeedUpDurationUseDiamond);
+    play->RunAcceleration(config.SpeedUpDurationUseDiamond);
+    action.Commit();
 }
 
 void AccelarateDialog::OnClickVideo()

@@ -11,6 +11,7 @@
 #include "game/data/LotteryProperty.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
+#include "game/persistence/StoreTransaction.h"
 #include "game/services/AudioManager.h"
 #include "game/services/ItemService.h"
 #include "game/services/MainService.h"
@@ -205,15 +206,21 @@ void LuckyDialog::OnClickFree()
 void LuckyDialog::OnClickDiamond()
 {
     ItemService* wallet = ItemService::Instance();
-    if (wallet == nullptr || mSpinning || MainService::Instance() == nullptr)
+    // Checked before paying: diamonds paid for a spin that cannot start would be lost.
+    if (wallet == nullptr || !CanSpin() || MainService::Instance() == nullptr)
         return;
+    // The price, the booked spin and its owed prize are stored as one.
+    StoreTransaction action;
     if (wallet->CostMoney(MoneyType::Diamond, GameConfig::Instance().LuckyCostDiamond, COST_SOURCE, true))
         StartSpin(LotteryType::Pay);
+    action.Commit();
 }
+
+bool LuckyDialog::CanSpin() const { return !mSpinning && !luckyItems.empty() && Object().ActiveInHierarchy(); }
 
 void LuckyDialog::StartSpin(LotteryType type)
 {
-    if (mSpinning || luckyItems.empty() || !Object().ActiveInHierarchy())
+    if (!CanSpin())
         return;
     StartRoutine(Spin(type));
 }
@@ -249,10 +256,8 @@ engine::Routine LuckyDialog::Spin(LotteryType type)
     currentState = LotteryState::Accelerate;
     scrollSpeed = Vmax;
     co_await engine::WaitUntil([this] { return currentState == LotteryState::Reward; });
-    if (ItemService* wallet = ItemService::Instance())
-        wallet->AddReward(static_cast<MoneyType>(currentProperty->awardsType),
-                          static_cast<double>(currentProperty->GetReward(main->LuckyScale())),
-                          PRIZE_SOURCE + std::to_string(currentProperty->id), true, 0);
+    // The prize was stored as owed with the booking; a kill before this pays it at the next start.
+    main->PayLottery();
     UpdateState();
     if (touchMask != nullptr)
         touchMask->SetActive(false);

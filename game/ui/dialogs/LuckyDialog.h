@@ -41,7 +41,6 @@ public:
     static constexpr float ACCELERATE_TIME = 1.5f; // seconds, the shortest spin
     static constexpr float WAITING_TIME = 0.5f;  // seconds between the stop and the prize
     static constexpr const char* COST_SOURCE = "Cost_Lottery";
-    static constexpr const char* PRIZE_SOURCE = "Add_Lottery_";
 
     static void Register(engine::ComponentRegistry& registry);
 
@@ -80,6 +79,7 @@ protected:
 private:
     void BuildStrip();
     LuckyItem* AddTile(const LotteryProperty& row);
+    bool CanSpin() const;
     void StartSpin(LotteryType type);
     engine::Routine Spin(LotteryType type);
     void SetStripX(float x);

@@ -51,18 +51,13 @@ void OfflineDialog::OnClickDouble()
 void OfflineDialog::OnHide()
 {
     PlayerService* player = PlayerService::Instance();
-    ItemService* wallet = ItemService::Instance();
-    if (player == nullptr || wallet == nullptr)
+    if (player == nullptr || ItemService::Instance() == nullptr)
         return;
-    const std::int64_t earn = player->mOfflineEarn;
-    // Paid once: a later close (or a second pop) finds nothing owed.
-    player->mOfflineEarn = 0;
     const int rate = rewardRate;
     rewardRate = 1;
-    if (earn <= 0)
-        return;
-    wallet->AddCoins(static_cast<double>(earn) * rate, true);
-    RewardEffects::PlayCoins();
+    // Paid once: a later close (or a second pop) finds nothing owed.
+    if (player->PayOfflineEarn(rate))
+        RewardEffects::PlayCoins();
 }
 
 } // namespace Vornhal

@@ -17,6 +17,7 @@
 #include "game/foundation/RandomName.h"
 #include "game/foundation/StringExt.h"
 #include "game/foundation/UIHelper.h"
+#include "game/persistence/StoreTransaction.h"
 #include "game/services/AudioManager.h"
 #include "game/services/ItemService.h"
 #include "game/services/PlayerService.h"
@@ -291,11 +292,14 @@ void MainScene::OnClickUpgrade()
     PlayerService* player = PlayerService::Instance();
     if (player == nullptr)
         return;
+    // The level and the assistants it unlocks are stored as one.
+    StoreTransaction action;
     player->SetLevel(player->Level() + 1);
     if (NotificationCenter* notices = NotificationCenter::Instance()) {
         notices->Emit(NoticeEvent::LevelUpdate);
         notices->Emit(NoticeEvent::AssistantUpdate);
     }
+    action.Commit();
     if (MessageManager* messages = MessageManager::Instance())
         messages->PopMessage(fmt::format("{}级", player->Level()));
 }

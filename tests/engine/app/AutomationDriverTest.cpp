@@ -121,6 +121,23 @@ TEST_F(AutomationDriverTest, ClockMovesTheFakeWallClockOnly)
     EXPECT_EQ(Run(R"({"cmd":"clock","advance":-1e300})").at("now").get<std::string>().substr(0, 5), "1677-");
 }
 
+TEST_F(AutomationDriverTest, WallClockStandsStillUnlessItFollowsFrames)
+{
+    Run(R"({"cmd":"wait","seconds":5})");
+    EXPECT_EQ(FormatLocalDateTime(app.Wall().Now()), "2026-12-24T10:00:00");
+
+    ApplicationParts parts = Parts();
+    parts.wallClockFollowsFrames = true;
+    Application framed(std::move(parts));
+    auto run = [&](const char* line) { return json::parse(framed.Driver().ExecuteLine(line)); };
+    run(R"({"cmd":"frames","n":10})");
+    EXPECT_EQ(FormatLocalDateTime(framed.Wall().Now()), "2026-12-24T10:00:01");
+    run(R"({"cmd":"wait","seconds":3600})");
+    EXPECT_EQ(FormatLocalDateTime(framed.Wall().Now()), "2026-12-24T11:00:01")
+        << "36000 frames of 0.1 s add up without drifting past a second";
+    EXPECT_EQ(run(R"({"cmd":"clock","advance":59})").at("now"), "2026-12-24T11:01:00");
+}
+
 TEST_F(AutomationDriverTest, StateProviderAndExtensionCommands)
 {
     EXPECT_EQ(Run(R"({"cmd":"state"})"), (json{{"ok", true}, {"scene", ""}}));

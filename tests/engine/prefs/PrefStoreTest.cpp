@@ -446,5 +446,174 @@ TEST(PrefStoreTest, TakesSetsFromSeveralThreads)
             ASSERT_EQ(store->GetInt("t" + std::to_string(t) + "-" + std::to_string(i), -1), i);
 }
 
+// How an action's scopes end, and what a second connection finds afterwards.
+TEST(PrefStoreTest, ATransactionStoresItsKeysTogetherOrNotAtAll)
+{
+    struct Case {
+        const char* name;
+        bool innerCommits;
+        bool outerCommits;
+        bool stored;
+    };
+    const std::vector<Case> cases = {
+        {"both commit", true, true, true},
+        {"the outer scope is abandoned", true, false, false},
+        {"a nested scope is abandoned", false, true, false},
+        {"both are abandoned", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        const auto file = dir / "prefs.sqlite3";
+        auto store = OpenOrFail(file);
+        store->SetString("coins", "100");
+        const std::uint64_t before = store->Commits();
+        bool committed = false;
+        {
+            PrefStore::Transaction action(*store);
+            EXPECT_TRUE(store->InTransaction());
+            store->SetString("coins", "40");
+            {
+                PrefStore::Transaction nested(*store);
+                store->SetString("board", "car");
+                store->Delete("coins-spare");
+                if (c.innerCommits) {
+                    EXPECT_TRUE(nested.Commit()) << "joined, still whole";
+                }
+            }
+            store->SetString("records", "1");
+            EXPECT_EQ(store->Get("board"), "car") << "the action reads its own writes";
+            EXPECT_EQ(ReadDirectly(file, "coins"), "100") << "nobody else sees them before the commit";
+            EXPECT_EQ(ReadDirectly(file, "board"), std::nullopt);
+            if (c.outerCommits)
+                committed = action.Commit();
+        }
+        EXPECT_FALSE(store->InTransaction());
+        EXPECT_EQ(committed, c.stored);
+        for (const auto& [key, value] : {std::pair{"coins", "40"}, std::pair{"board", "car"}, std::pair{"records", "1"}}) {
+            EXPECT_EQ(ReadDirectly(file, key), c.stored ? std::optional<std::string>(value)
+                                                       : (std::string(key) == "coins" ? std::optional<std::string>("100")
+                                                                                      : std::nullopt))
+                << key;
+            EXPECT_EQ(store->Get(key), ReadDirectly(file, key)) << key;
+        }
+        EXPECT_EQ(store->Commits(), before + (c.stored ? 1 : 0)) << "one commit for the whole action";
+        store->SetString("after", "1");
+        EXPECT_EQ(ReadDirectly(file, "after"), "1") << "sets commit one by one again";
+    }
+}
+
+TEST(PrefStoreTest, AfterCommitWaitsForTheOutermostCommitAndNeverRunsOnARollback)
+{
+    TempFolder dir;
+    auto store = OpenOrFail(dir / "prefs.sqlite3");
+    std::vector<std::string> ran;
+    store->AfterCommit([&] { ran.push_back("outside"); });
+    EXPECT_EQ(ran, std::vector<std::string>{"outside"}) << "no transaction: at once";
+    {
+        PrefStore::Transaction action(*store);
+        store->SetString("k", "v");
+        {
+            PrefStore::Transaction nested(*store);
+            store->AfterCommit([&] { ran.push_back("nested"); });
+            nested.Commit();
+        }
+        store->AfterCommit([&] {
+            ran.push_back("outer");
+            EXPECT_FALSE(store->InTransaction());
+        });
+        EXPECT_EQ(ran.size(), 1u) << "nothing before the outermost commit";
+        action.Commit();
+    }
+    EXPECT_EQ(ran, (std::vector<std::string>{"outside", "nested", "outer"}));
+    {
+        PrefStore::Transaction action(*store);
+        store->SetString("k", "w");
+        store->AfterCommit([&] { ran.push_back("rolled back"); });
+    }
+    EXPECT_EQ(ran.size(), 3u);
+    EXPECT_EQ(store->Get("k"), "v");
+
+    const std::uint64_t before = store->Commits();
+    PrefStore::Transaction empty(*store);
+    EXPECT_TRUE(empty.Commit());
+    EXPECT_EQ(store->Commits(), before) << "a transaction that wrote nothing commits nothing";
+}
+
+TEST(PrefStoreTest, AnotherThreadsWritesWaitForTheTransactionAndStayOutOfIt)
+{
+    TempFolder dir;
+    auto store = OpenOrFail(dir / "prefs.sqlite3");
+    std::thread other;
+    {
+        PrefStore::Transaction action(*store);
+        store->SetString("mine", "1");
+        other = std::thread([&store] {
+            EXPECT_FALSE(store->InTransaction());
+            store->SetString("theirs", "1");
+        });
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        // Abandoned: only this thread's writes go.
+    }
+    other.join();
+    EXPECT_EQ(store->Get("mine"), std::nullopt);
+    EXPECT_EQ(store->Get("theirs"), "1");
+}
+
+// A child process writes single sets and transactions and kills itself at one chosen commit: the
+// reopened store holds exactly the commits before it (and, after, that one too).
+TEST(PrefStoreTest, AKillPointStopsTheProcessJustBeforeOrAfterACommit)
+{
+    ASSERT_TRUE(KillPoint::Built()) << "the test build has kill points";
+    struct Case {
+        std::uint64_t commit;
+        PrefStore::KillMoment moment;
+        std::vector<std::string> kept;
+    };
+    using M = PrefStore::KillMoment;
+    // Commits from the arming on: 1 "a"; 2 the transaction "b" and "c"; 3 "d".
+    const std::vector<Case> cases = {
+        {1, M::BeforeCommit, {}},
+        {1, M::AfterCommit, {"a"}},
+        {2, M::BeforeCommit, {"a"}},
+        {2, M::AfterCommit, {"a", "b", "c"}},
+        {3, M::BeforeCommit, {"a", "b", "c"}},
+        {3, M::AfterCommit, {"a", "b", "c", "d"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.commit) + (c.moment == M::BeforeCommit ? " before" : " after"));
+        TempFolder dir;
+        const auto file = dir / "prefs.sqlite3";
+        OpenOrFail(file)->SetString("setup", "1");
+        const pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            std::string error;
+            auto store = PrefStore::Open(file, error);
+            if (!store || !store->ArmKillPoint(c.commit, c.moment))
+                _exit(3);
+            store->SetString("a", "1");
+            {
+                PrefStore::Transaction action(*store);
+                store->SetString("b", "1");
+                store->SetString("c", "1");
+                action.Commit();
+            }
+            store->SetString("d", "1");
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+        auto store = OpenOrFail(file);
+        std::vector<std::string> kept;
+        for (const char* key : {"a", "b", "c", "d"})
+            if (store->Has(key))
+                kept.push_back(key);
+        EXPECT_EQ(kept, c.kept);
+        EXPECT_EQ(store->Get("setup"), "1");
+    }
+}
+
 } // namespace
 } // namespace engine

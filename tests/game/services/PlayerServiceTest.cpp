@@ -2,6 +2,7 @@
 
 #include "game/foundation/TimeHelper.h"
 #include "game/persistence/LocalCache.h"
+#include "game/services/ItemService.h"
 #include "support/EconomyFixture.h"
 
 #include <gtest/gtest.h>
@@ -17,10 +18,12 @@ class PlayerServiceTest : public testing_support::EconomyFixture {
 protected:
     static PlayerService& Player() { return *PlayerService::Instance(); }
 
-    // A start whose stored profile says level `level` and a last exit `away` seconds ago.
+    // A start whose stored profile says level `level`, a last exit `away` seconds ago and no
+    // offline earnings still owed.
     PlayerService& StartAway(int level, double away)
     {
         Start();
+        LocalCache::SetLong(PlayerService::OFFLINE_EARN_KEY, 0);
         LocalCache::SetInt(LocalCache::Level, level);
         LocalCache::SetString(LocalCache::LastExit, TimeHelper::NowDate().AddSeconds(-away).ToText());
         Player().Load();
@@ -124,6 +127,36 @@ TEST_F(PlayerServiceTest, OfflineEarningsByTimeAwayAndLevel)
         EXPECT_EQ(Player().mOfflineEarn, c.owed) << "level " << c.level << ", away " << c.away;
     }
     EXPECT_EQ(static_cast<std::int64_t>(low * (100.0 * 14400)), 432000);
+}
+
+// The reckoned earnings and the exit stamp that uses up the time away are stored together: a run
+// killed before the dialog pays finds them owed again, never reckoned twice, and paid once.
+TEST_F(PlayerServiceTest, OwedOfflineEarningsOutliveARestartAndArePaidOnce)
+{
+    StartAway(5, 3600);
+    ItemService::Instance()->Load();
+    Player().CheckOfflineEarn(100);
+    const auto owed = static_cast<std::int64_t>(static_cast<double>(0.3f) * (100.0 * 3600));
+    EXPECT_EQ(Player().mOfflineEarn, owed);
+    EXPECT_EQ(LocalCache::GetString(LocalCache::LastExit, ""), TimeHelper::NowDate().ToText());
+
+    clock.Advance(30);
+    Start();
+    Player().Load();
+    ItemService::Instance()->Load();
+    Player().CheckOfflineEarn(100);
+    EXPECT_EQ(Player().mOfflineEarn, owed) << "still owed, the same time not reckoned again";
+    const double coins = ItemService::Instance()->Coins();
+    EXPECT_TRUE(Player().PayOfflineEarn(2));
+    EXPECT_EQ(ItemService::Instance()->Coins(), coins + 2.0 * static_cast<double>(owed));
+    EXPECT_FALSE(Player().PayOfflineEarn(2));
+
+    clock.Advance(400);
+    Start();
+    Player().Load();
+    EXPECT_EQ(Player().mOfflineEarn, 0);
+    Player().CheckOfflineEarn(0);
+    EXPECT_EQ(Player().mOfflineEarn, 0) << "an empty board owes nothing";
 }
 
 TEST_F(PlayerServiceTest, AStoredDateThatDoesNotParseReadsAsItsDefault)
