@@ -1,17 +1,17 @@
 #include "engine/net/Sha1.h"
 
-#include <openssl/evp.h>
+#include "engine/net/DigestHex.h"
 
 #include <stdexcept>
 
 namespace parkfuse::net {
 
-std::string Sha1::Hex(std::string_view data)
+std::string DigestHex(std::string_view data, const EVP_MD* kind)
 {
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha1(), nullptr) != 1) {
-        throw std::runtime_error("SHA-1 digest failed");
+    if (EVP_Digest(data.data(), data.size(), digest, &length, kind, nullptr) != 1) {
+        throw std::runtime_error("digest failed");
     }
     static constexpr char kHex[] = "0123456789abcdef";
     std::string out;
@@ -21,6 +21,11 @@ std::string Sha1::Hex(std::string_view data)
         out += kHex[digest[i] & 0x0F];
     }
     return out;
+}
+
+std::string Sha1::Hex(std::string_view data)
+{
+    return DigestHex(data, EVP_sha1());
 }
 
 } // namespace parkfuse::net

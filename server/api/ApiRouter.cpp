@@ -69,14 +69,28 @@ bool ApiRouter::Knows(std::string_view path) const
     return mRoutes.find(path) != mRoutes.end();
 }
 
-ApiReply ApiRouter::Handle(std::string_view path, std::string_view query)
+bool ApiRouter::TakesBody(std::string_view path) const
 {
     const auto found = mRoutes.find(path);
-    if (found == mRoutes.end()) {
+    return found != mRoutes.end() && found->second.takesBody;
+}
+
+void ApiRouter::RequireOwnApp(const ApiRequest& request)
+{
+    if (request.User().appKey != request.App().appKey) {
+        throw ApiFailure(ApiCode::UnknownUser, "unknown userId");
+    }
+}
+
+ApiReply ApiRouter::Handle(std::string_view path, std::string_view query, const ApiCall& call)
+{
+    const auto found = mRoutes.find(path);
+    // A body belongs to its upload path alone; that path takes nothing else.
+    if (found == mRoutes.end() || found->second.takesBody != call.post) {
         return ApiReply::Failure(ApiCode::NotFound, "no such path", 404);
     }
     try {
-        return Dispatch(found->second, query);
+        return Dispatch(found->second, query, call);
     } catch (const ApiFailure& failure) {
         return ApiReply::Failure(failure.Code(), failure.what());
     } catch (const DatabaseError& error) {
@@ -95,7 +109,7 @@ ApiReply ApiRouter::Handle(std::string_view path, std::string_view query)
     }
 }
 
-ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query)
+ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query, const ApiCall& call)
 {
     net::QueryParams params = ParseBounded(query);
     auto find = [&params](std::string_view key) -> std::optional<std::string_view> {
@@ -123,6 +137,7 @@ ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query)
     }
     const std::string signature(*sign);
     ApiRequest request(std::move(params), *app, now);
+    request.SetCall(call.body, call.peer);
     if (route.access != Access::Public) {
         const auto userId = request.Find("userId");
         auto account = userId && !userId->empty() ? mAccounts.Find(*userId) : std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/api/ApiCall.h"
 #include "server/api/ApiReply.h"
 #include "server/api/ApiRequest.h"
 #include "server/seed/AppRegistry.h"
@@ -34,6 +35,7 @@ public:
         bool changesState = false; // refused when its key (or signed query) was seen before
         Handler handler;
         bool anyTimestamp = false; // the clock sync: a device whose clock is off must reach it
+        bool takesBody = false;    // served as a POST with a body, and only so
     };
 
     static constexpr int64_t kTimestampWindow = 300; // seconds either side of the clock
@@ -53,11 +55,18 @@ public:
 
     void Add(std::string path, Route route);
     bool Knows(std::string_view path) const;
-    // The reply to a GET of path with the raw (still escaped) query text. Never throws.
-    ApiReply Handle(std::string_view path, std::string_view query);
+    // The reply to a GET (or, on a path that takes a body, a POST) of path with the raw (still
+    // escaped) query text. Never throws.
+    ApiReply Handle(std::string_view path, std::string_view query, const ApiCall& call = {});
+    // True for a path served as a POST with a body.
+    bool TakesBody(std::string_view path) const;
+
+    // Refuses (ApiFailure UnknownUser) a request whose account another application registered:
+    // an account answers only to its own application's key.
+    static void RequireOwnApp(const ApiRequest& request);
 
 private:
-    ApiReply Dispatch(const Route& route, std::string_view query);
+    ApiReply Dispatch(const Route& route, std::string_view query, const ApiCall& call);
 
     const AppRegistry& mApps;
     AccountStore mAccounts;

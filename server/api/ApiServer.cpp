@@ -13,22 +13,45 @@ ApiServer::~ApiServer()
 
 HttpAnswer ApiServer::Answer(std::string_view target)
 {
+    HttpCall call;
+    call.target = target;
+    return Serve(call);
+}
+
+HttpAnswer ApiServer::Serve(const HttpCall& call)
+{
+    const std::string_view target = call.target;
     const size_t mark = target.find('?');
     const std::string_view path = target.substr(0, mark);
     const std::string_view query = mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
     ApiReply reply;
-    if (path == "/healthz") {
+    if (path == "/healthz" && !call.post) {
         reply = mService.Healthy() ? ApiReply::Success({{"status", "ok"}})
                                    : ApiReply::Failure(ApiCode::Internal, "database unavailable", 503);
     } else {
-        reply = mService.Handle(path, query);
+        reply = mService.Handle(path, query, {call.post, call.body, call.peer});
     }
     return {reply.status, reply.Body(), static_cast<int>(reply.code), "application/json", {}};
 }
 
+bool ApiServer::TakesUpload(std::string_view path) const
+{
+    return mService.TakesBody(path);
+}
+
 std::string ApiServer::ErrorBody(int status)
 {
-    return ApiReply::Failure(ApiCode::NotFound, "not served", status).Body();
+    // The body's code names the refusal as the service's own codes do.
+    switch (status) {
+    case 400:
+        return ApiReply::Failure(ApiCode::BadRequest, "unreadable request", status).Body();
+    case 413:
+        return ApiReply::Failure(ApiCode::RequestTooLarge, "request body too large", status).Body();
+    case 431:
+        return ApiReply::Failure(ApiCode::RequestTooLarge, "request head too large", status).Body();
+    default:
+        return ApiReply::Failure(ApiCode::NotFound, "not served", status).Body();
+    }
 }
 
 } // namespace parkfuse::server

@@ -31,6 +31,8 @@ public:
 
 private:
     HttpAnswer Answer(std::string_view target) override;
+    HttpAnswer Serve(const HttpCall& call) override;
+    bool TakesUpload(std::string_view path) const override;
     std::string ErrorBody(int status) override;
 
     ApiService& mService;

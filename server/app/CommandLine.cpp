@@ -60,6 +60,10 @@ int CommandLine::Main(int argc, char** argv)
     app.add_option("--idle-timeout", options.idleTimeout, "seconds a connection may wait between requests (default 5)")
         ->check(CLI::Range(0.05, 3600.0))
         ->option_text("SECONDS");
+    app.add_option("--max-save-bytes", options.maxSaveBytes,
+           "the largest cloud save a player may upload, in bytes (default 262144)")
+        ->check(CLI::Range(size_t{1024}, size_t{64} << 20))
+        ->option_text("BYTES");
     app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off (default info)")
         ->option_text("LEVEL");
     app.footer("Prints \"listening on http://HOST:PORT\" when ready, answers /healthz, logs to standard error and\n"

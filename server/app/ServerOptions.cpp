@@ -68,6 +68,7 @@ HttpFront::Options ServerOptions::FrontOptions() const
     front.maxConnections = maxConnections;
     front.limits.headDeadline = millis(requestTimeout);
     front.limits.idleTimeout = millis(idleTimeout);
+    front.limits.maxUploadBody = maxSaveBytes;
     return front;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/net/CloudSaveProtocol.h"
 #include "server/http/HttpFront.h"
 
 #include <string>
@@ -19,6 +20,7 @@ struct ServerOptions {
     size_t maxConnections = 1000;
     double requestTimeout = 10;   // seconds for a whole request, from its first byte
     double idleTimeout = 5;       // seconds a connection may wait between requests
+    size_t maxSaveBytes = net::CloudSaveProtocol::kDefaultMaxSaveBytes; // a cloud save's body at most
     std::string logLevel = "info";
 
     // The data folder: $XDG_DATA_HOME/parkfuse, else ~/.local/share/parkfuse.

@@ -10,9 +10,11 @@ struct HttpLimits {
     std::chrono::milliseconds headDeadline{10'000}; // the whole request, from its first byte
     std::chrono::milliseconds idleTimeout{5'000};   // waiting for a request to begin
     std::chrono::milliseconds writeTimeout{5'000};  // sending one reply
+    std::chrono::milliseconds lingerTimeout{1'000}; // reading what a refused client still sends
     size_t maxHead = 8 * 1024;                      // request line and header fields
     size_t maxFields = 64;
     size_t maxBody = 4 * 1024;
+    size_t maxUploadBody = 256 * 1024; // the body of a POST to a path the handler takes uploads on
 };
 
 } // namespace parkfuse::server

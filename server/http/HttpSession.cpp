@@ -13,6 +13,8 @@
 #include <boost/beast/http/write.hpp>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
+
 namespace parkfuse::server {
 namespace {
 
@@ -22,6 +24,8 @@ namespace http = boost::beast::http;
 // Requests and pipelined requests queued behind them: room for one head, one body and a
 // little more.
 constexpr size_t kReadChunk = 4096;
+// What a refused client may still send before the connection is closed anyway.
+constexpr size_t kMaxLingered = 512 * 1024;
 
 int64_t SteadyNow()
 {
@@ -42,6 +46,7 @@ bool IsDisconnect(const boost::beast::error_code& error)
 HttpSession::HttpSession(asio::ip::tcp::socket socket, const Context& context)
     : mContext(context),
       mStream(std::move(socket)),
+      mSource(SourceOf(mStream.socket())),
       mBuffer(context.limits.maxHead + context.limits.maxBody + kReadChunk)
 {
     mSince = SteadyNow();
@@ -50,6 +55,27 @@ HttpSession::HttpSession(asio::ip::tcp::socket socket, const Context& context)
 HttpSession::~HttpSession()
 {
     mContext.table.Remove(this);
+}
+
+std::string HttpSession::SourceOf(const asio::ip::tcp::socket& socket)
+{
+    boost::system::error_code error;
+    const auto endpoint = socket.remote_endpoint(error);
+    if (error) {
+        return "-";
+    }
+    const asio::ip::address address = endpoint.address();
+    if (!address.is_v6()) {
+        return address.to_string();
+    }
+    const asio::ip::address_v6 v6 = address.to_v6();
+    if (v6.is_v4_mapped()) {
+        return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
+    }
+    // One subscriber's addresses share their first 64 bits.
+    auto bytes = v6.to_bytes();
+    std::fill(bytes.begin() + 8, bytes.end(), 0);
+    return asio::ip::address_v6(bytes).to_string() + "/64";
 }
 
 void HttpSession::Start()
@@ -101,11 +127,50 @@ void HttpSession::ReadRequest()
     SetPhase(Phase::Head);
     mParser.emplace();
     mParser->header_limit(static_cast<std::uint32_t>(mContext.limits.maxHead));
-    mParser->body_limit(mContext.limits.maxBody);
+    // The parser judges a Content-Length as the head completes, before the path can be looked
+    // at: it gets the larger bound, and OnHead holds each path to its own.
+    mParser->body_limit(std::max(mContext.limits.maxBody, mContext.limits.maxUploadBody));
     // One deadline for the whole request, however it trickles in.
     mStream.expires_after(mContext.limits.headDeadline);
+    http::async_read_header(mStream, mBuffer, *mParser,
+        [self = shared_from_this()](boost::beast::error_code error, size_t) { self->OnHead(error); });
+}
+
+void HttpSession::OnHead(boost::beast::error_code error)
+{
+    if (error) {
+        OnRead(error);
+        return;
+    }
+    // The upload path alone may send a body past the common bound, up to its own.
+    const auto& head = mParser->get();
+    const std::string_view target(head.target().data(), head.target().size());
+    const bool upload =
+        head.method() == http::verb::post && mContext.handler.TakesUpload(target.substr(0, target.find('?')));
+    const size_t limit = upload ? mContext.limits.maxUploadBody : mContext.limits.maxBody;
+    if (const auto length = mParser->content_length(); length && *length > limit) {
+        OnRead(http::error::body_limit);
+        return;
+    }
+    mParser->body_limit(limit); // what a chunked body may still bring
+    if (mParser->is_done()) {
+        OnRead({});
+        return;
+    }
     http::async_read(mStream, mBuffer, *mParser,
-        [self = shared_from_this()](boost::beast::error_code error, size_t) { self->OnRead(error); });
+        [self = shared_from_this()](boost::beast::error_code failure, size_t) { self->OnRead(failure); });
+}
+
+bool HttpSession::Accepts(const Request& request) const
+{
+    if (request.method() == http::verb::get) {
+        return true;
+    }
+    if (request.method() != http::verb::post) {
+        return false;
+    }
+    const std::string_view target(request.target().data(), request.target().size());
+    return mContext.handler.TakesForms() || mContext.handler.TakesUpload(target.substr(0, target.find('?')));
 }
 
 void HttpSession::OnRead(boost::beast::error_code error)
@@ -130,8 +195,7 @@ void HttpSession::OnRead(boost::beast::error_code error)
             + LoggedPath(target.substr(0, target.find('?')));
         if (static_cast<size_t>(std::distance(request.begin(), request.end())) > mContext.limits.maxFields) {
             Refuse(431, where + ": too many header fields");
-        } else if (request.method() != http::verb::get
-            && !(request.method() == http::verb::post && mContext.handler.TakesForms())) {
+        } else if (!Accepts(request)) {
             Refuse(404, where);
         } else {
             Dispatch(request);
@@ -149,16 +213,19 @@ void HttpSession::Dispatch(const Request& request)
     HttpCall call;
     call.post = request.method() == http::verb::post;
     call.target = std::string(request.target().data(), request.target().size());
+    call.peer = mSource;
     if (mContext.handler.TakesForms()) {
         const auto cookie = request[http::field::cookie];
         call.cookie = std::string(cookie.data(), cookie.size());
+    }
+    if (call.post) {
         call.body = request.body();
     }
     mContext.workers.Post([self = shared_from_this(), call = std::move(call), keepAlive, work = std::move(work)] {
         const std::string& target = call.target;
         const auto start = std::chrono::steady_clock::now();
         HttpHandler& handler = self->mContext.handler;
-        HttpAnswer answer = handler.TakesForms() ? handler.Serve(call) : handler.Answer(target);
+        HttpAnswer answer = handler.Serve(call);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
         spdlog::info("{} code={} {:.3f}ms", LoggedPath(std::string_view(target).substr(0, target.find('?'))),
             answer.code, ms);
@@ -174,6 +241,7 @@ void HttpSession::Refuse(int status, const std::string& what)
     HttpAnswer answer;
     answer.status = status;
     answer.body = mContext.handler.ErrorBody(status);
+    mLingerAfter = true;
     Write(std::move(answer), false);
 }
 
@@ -195,12 +263,39 @@ void HttpSession::Write(HttpAnswer answer, bool keepAlive)
     mResponse.prepare_payload();
     mStream.expires_after(mContext.limits.writeTimeout);
     http::async_write(mStream, mResponse, [self = shared_from_this(), keep](boost::beast::error_code error, size_t) {
-        if (error || !keep) {
+        if (!error && self->mLingerAfter) {
+            self->Linger();
+        } else if (error || !keep) {
             self->Shut();
-            return;
+        } else {
+            self->WaitForRequest();
         }
-        self->WaitForRequest();
     });
+}
+
+void HttpSession::Linger()
+{
+    // A refused client may still be sending (an oversized upload). Closing with its bytes unread
+    // would reset the connection, and a reset can destroy the refusal before the client reads
+    // it; so the front stops sending and reads what still comes for a moment.
+    if (mLingered == 0) {
+        mClosing = true;
+        boost::beast::error_code ignored;
+        mStream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
+        mStream.expires_after(mContext.limits.lingerTimeout);
+        mBuffer.consume(mBuffer.size());
+    }
+    mStream.async_read_some(mBuffer.prepare(kReadChunk),
+        [self = shared_from_this()](boost::beast::error_code error, size_t bytes) {
+            self->mLingered += bytes + 1;
+            if (error || self->mLingered > kMaxLingered) {
+                self->Shut();
+                return;
+            }
+            self->mBuffer.commit(bytes);
+            self->mBuffer.consume(self->mBuffer.size());
+            self->Linger();
+        });
 }
 
 void HttpSession::Shut()

@@ -59,20 +59,28 @@ private:
     void SetPhase(Phase phase);
     void WaitForRequest();
     void ReadRequest();
+    void OnHead(boost::beast::error_code error);
     void OnRead(boost::beast::error_code error);
+    bool Accepts(const Request& request) const;
+    // The client's address as the service counts it: an IPv4 address, or an IPv6 /64.
+    static std::string SourceOf(const boost::asio::ip::tcp::socket& socket);
     void Dispatch(const Request& request);
     void Refuse(int status, const std::string& what);
     void Write(HttpAnswer answer, bool keepAlive);
+    void Linger();
     void Shut();
 
     Context mContext;
     boost::beast::tcp_stream mStream;
+    std::string mSource;
     boost::beast::flat_buffer mBuffer;
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> mParser;
     boost::beast::http::response<boost::beast::http::string_body> mResponse;
     std::atomic<bool> mClosing{false};
     std::atomic<Phase> mPhase{Phase::Idle};
     std::atomic<int64_t> mSince{0};
+    size_t mLingered = 0;      // bytes drained after a refusal
+    bool mLingerAfter = false; // the reply being written is a refusal
     bool mShut = false;
 };
 

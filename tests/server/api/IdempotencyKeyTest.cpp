@@ -172,7 +172,9 @@ TEST_P(KeyMigrationTest, AnOlderDatabaseGainsTheKeysAndKeepsItsRows)
         user = AccountStore(database).Register(kAppKey, "gems", kNow).userId;
         ASSERT_TRUE(BalanceStore(database).Change(user, "gems", 7000, "Level_2", kNow));
         auto connection = database.Acquire();
-        connection->Exec("DROP TABLE request_keys");
+        // As a version-1 database: none of the tables of later versions.
+        for (const char* table : {"request_keys", "cloud_saves", "recovery_codes", "recovery_failures"})
+            connection->Exec((std::string("DROP TABLE ") + table).c_str());
         connection->Exec("DELETE FROM schema_version WHERE version > 1");
     }
     Database database(store.Location());
