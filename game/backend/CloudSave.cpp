@@ -74,6 +74,9 @@ bool CloudSave::Connected() const
 void CloudSave::Ready()
 {
     mReady = true;
+    // The start's own writes settle like any change.
+    mDirty = true;
+    mDirtyFor = 0;
     mRecord = CloudSaveRecord::Load();
     mSeenCommits = App().Prefs().Commits();
     // The interval goes on across starts: a game started again soon after an upload waits.
@@ -434,7 +437,19 @@ nlohmann::json CloudSave::State(const CloudSave* cloud)
     if (cloud->mNewest)
         newest = {{"saveId", cloud->mNewest->saveId}, {"savedAt", cloud->mNewest->savedAt},
                   {"size", cloud->mNewest->size}, {"own", cloud->mNewest->own}};
+    // The progress kept aside last: when, why, and how much of it.
+    nlohmann::json aside = nullptr;
+    const auto kept = nlohmann::json::parse(LocalCache::GetString(ASIDE_KEY, ""), nullptr, false);
+    if (kept.is_object()) {
+        std::string why;
+        const auto save = ProgressSnapshot::Parse(kept.value("save", ""), why);
+        aside = {{"keptAt", kept.value("keptAt", std::int64_t{0})},
+                 {"reason", kept.value("reason", "")},
+                 {"savedAt", save ? save->savedAt : 0},
+                 {"entries", save ? save->entries.size() : 0}};
+    }
     return {{"ready", cloud->mReady},
+            {"aside", aside},
             {"connected", cloud->Connected()},
             {"lastUploadAt", cloud->mRecord.lastUploadAt},
             {"base", cloud->mRecord.base},

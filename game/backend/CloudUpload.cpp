@@ -18,6 +18,8 @@ namespace {
 
 using Protocol = parkfuse::net::CloudSaveProtocol;
 
+constexpr std::int64_t kTooLarge = 413; // HTTP status
+
 } // namespace
 
 CloudUpload CloudUpload::Of(Pelmora& client, const ProgressSnapshot& snapshot, std::int64_t base, bool aside)
@@ -58,8 +60,13 @@ void CloudUpload::Send(Pelmora& client, std::function<void(const Result&)> done)
     client.requestPost<RespCloudSave>(
         std::string(Protocol::kUploadPath), Target(client), body,
         [done](const RespCloudSave& reply) { done({Outcome::Stored, reply, 0}); },
-        [done, refused](const std::optional<ResponseError>&) {
-            done({*refused != 0 ? Judge(*refused) : Outcome::Again, {}, *refused});
+        [done, refused](const std::optional<ResponseError>& error) {
+            // A body past the front's bound is refused before the service sees it: sent again it
+            // would be refused again.
+            if (error && error->errCode == kTooLarge)
+                done({Outcome::Refused, {}, static_cast<std::int32_t>(kTooLarge)});
+            else
+                done({*refused != 0 ? Judge(*refused) : Outcome::Again, {}, *refused});
         },
         [refused](std::int32_t code) { *refused = code; });
 }
@@ -70,6 +77,8 @@ CloudUpload::Result CloudUpload::SendNow(Pelmora& client, double seconds) const
         return {};
     const auto response = HttpHelper::PostAndWait(
         client.apiHost + std::string(Protocol::kUploadPath) + "?" + Target(client), body, seconds);
+    if (response.failure.empty() && response.status == kTooLarge)
+        return {Outcome::Refused, {}, static_cast<std::int32_t>(kTooLarge)};
     if (!response.failure.empty() || response.status != 200)
         return {};
     ReqContainer<RespCloudSave> container;

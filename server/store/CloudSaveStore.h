@@ -15,7 +15,8 @@ class Database;
 // The game's progress kept for each account: the newest kKept saves, and up to kKeptAside saves
 // kept aside when two computers disagreed (a save that another install's newer one displaced,
 // or a device's own progress that gave way to the cloud's). A save older than the newest held is
-// refused, so an old computer never buries a newer game.
+// refused unless it grew from it or comes from the same install, so an old computer never buries
+// a newer game; the newest is the last one accepted.
 class CloudSaveStore {
 public:
     static constexpr int64_t kKept = 5;
@@ -51,7 +52,7 @@ public:
     // save that grew neither from the newest held nor from the same install displaces it: that
     // one is kept aside. Throws AlreadyServed.
     Stored Store(const Upload& upload, int64_t now);
-    // The account's saves, newest first (the kept-aside ones after the others).
+    // The account's saves, newest (last accepted) first, the kept-aside ones after the others.
     std::vector<Meta> List(std::string_view userId);
     // One save's body (`id` 0: the newest not kept aside); none when there is no such save.
     std::optional<std::pair<Meta, std::string>> Fetch(std::string_view userId, int64_t id);

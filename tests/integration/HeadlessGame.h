@@ -18,7 +18,7 @@
 namespace parkfuse::test {
 
 // The real game headless through its driver, on the data folder `data`/game, against a backend
-// on a loopback port, with short network time-outs.
+// on a loopback port (none: port 0), with short network time-outs.
 class HeadlessGame {
 public:
     using json = nlohmann::json;
@@ -118,9 +118,12 @@ private:
                                          const std::vector<std::string>& extra)
     {
         std::vector<std::string> args = {"--headless", "--script", "-", "--data-dir", (data / "game").string(),
-                                         "--backend", "http://127.0.0.1:" + std::to_string(port), "--seed", "9",
-                                         "--dt", std::to_string(dt), "--set", "request_timeout=1", "--set",
-                                         "ads_interstitial_length=0"};
+                                         "--seed", "9", "--dt", std::to_string(dt), "--set", "request_timeout=1",
+                                         "--set", "ads_interstitial_length=0"};
+        if (port > 0)
+            args.insert(args.end(), {"--backend", "http://127.0.0.1:" + std::to_string(port)});
+        else
+            args.push_back("--no-backend");
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }

@@ -95,6 +95,15 @@ protected:
         return Get(std::string(Protocol::kListPath), {{std::string(Protocol::kInstallParam), install}}, user);
     }
 
+    int Count(const std::string& user, bool aside)
+    {
+        int count = 0;
+        const auto saves = List(user).at("data").at("list");
+        for (const auto& save : saves)
+            count += save.value("aside", false) == aside ? 1 : 0;
+        return count;
+    }
+
     int64_t mSequence = 0;
 };
 
@@ -174,7 +183,11 @@ TEST_P(CloudSaveApiTest, RefusedUploadsStoreNothing)
         {"a body over the bound",
             [](Upload& u) { u.body = SaveBody(kNow, std::string(Protocol::kDefaultMaxSaveBytes, 'A')); },
             Code(ApiCode::RequestTooLarge), 413},
-        {"a save older than the newest held", [](Upload& u) { u.body = SaveBody(kNow - 6); },
+        {"another computer's save older than the newest held",
+            [](Upload& u) {
+                u.install = kInstallB;
+                u.body = SaveBody(kNow - 6);
+            },
             Code(ApiCode::SaveOlder)},
         {"a save stamped in the future", [](Upload& u) { u.body = SaveBody(kNow + 3600); },
             Code(ApiCode::BadRequest)},
@@ -279,6 +292,27 @@ TEST_P(CloudSaveApiTest, TheUploadBoundIsTheFrontsOwnAndTheCommonBoundStaysSmall
         std::string(8 * 1024, 'x'), "application/json");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 413);
+}
+
+TEST_P(CloudSaveApiTest, AProgressThatGrewFromTheNewestIsNewerWhateverItsClockSays)
+{
+    const std::string user = Register();
+    const int64_t first = Save(user, kNow - 10, kInstallA);
+    // The same install goes on after its clock was set back.
+    const int64_t again = Save(user, kNow - 60, kInstallA, first);
+    ASSERT_NE(again, 0);
+    // Restored on a computer whose clock is further behind, and uploaded from there: the newest.
+    const int64_t grown = Save(user, kNow - 70, kInstallB, again);
+    ASSERT_NE(grown, 0);
+    EXPECT_EQ(Get(std::string(Protocol::kFetchPath), {}, user).at("data").value("saveId", int64_t{0}), grown);
+    EXPECT_EQ(Count(user, true), 0);
+    // A third one, which grew from none of them, is judged by the latest time held.
+    Upload third{user, SaveBody(kNow - 20)};
+    third.install = "cccccccccccccccccccccccccccccccc";
+    EXPECT_EQ(Send(third).value("code", -1), Code(ApiCode::SaveOlder));
+    // The first computer, later by its clock, plays on from its own: the second's is put aside.
+    EXPECT_NE(Save(user, kNow, kInstallA, again), 0);
+    EXPECT_EQ(Count(user, true), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, CloudSaveApiTest, kBothStores, StoreName);
