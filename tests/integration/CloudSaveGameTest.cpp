@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <chrono>
+#include <filesystem>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -364,6 +365,59 @@ TEST_F(CloudSaveGameTest, AKillOrALostReplyDuringAnUploadLosesNothingAndStoresNo
     EXPECT_GT(save.value("entries", json::object()).size(), 5u);
     Uploaded(*next);
     EXPECT_EQ(next->Quit(), 0);
+}
+
+TEST_F(CloudSaveGameTest, AKillAtAnyCommitOfARestoreLeavesOneGameWhole)
+{
+    StartServer();
+    auto first = Run("a");
+    for (const json& command : testing_support::TutorialCommands())
+        first->Ask(command);
+    const json theirs = Uploaded(*first);
+    const std::string code = MakeCode(*first);
+    EXPECT_EQ(first->Quit(), 0);
+    auto fresh = Run("fresh");
+    const json mine = fresh->State();
+    EXPECT_EQ(fresh->Quit(), 0);
+
+    // Killed just before and just after each commit from the confirmation on, until the one that
+    // writes the restore: every start after shows the one game or the other, its account with it,
+    // the old one up to just before that commit and the new one from just after it.
+    bool restoredAfter = false;
+    bool oldBefore = false;
+    for (std::uint64_t commit = 1; commit <= 8 && !restoredAfter; ++commit)
+        for (const char* moment : {"before", "after"}) {
+            SCOPED_TRACE(std::to_string(commit) + " " + moment);
+            std::filesystem::remove_all(mDir.Path() / "b");
+            std::filesystem::copy(mDir.Path() / "fresh", mDir.Path() / "b", std::filesystem::copy_options::recursive);
+            auto game = Run("b");
+            game->Ask({{"cmd", "tap"}, {"node", "**/recoveryOffer"}});
+            game->Ask({{"cmd", "frames"}, {"n", 3}});
+            game->Ask({{"cmd", "type"}, {"node", "**/inputRecoveryCode"}, {"text", code}});
+            game->Ask({{"cmd", "tap"}, {"node", "**/buttonUseCode"}});
+            game->Ask({{"cmd", "frames"}, {"n", 2}});
+            game->Ask({{"cmd", "killpoint"}, {"commit", commit}, {"moment", moment}});
+            game->Ask({{"cmd", "tap"}, {"node", "**/confirmPanel/Panel/buttonConfirm"}});
+            json reply;
+            for (int i = 0; i < 60; ++i) {
+                reply = game->Try({{"cmd", "wait"}, {"seconds", 0.1}});
+                if (reply.is_discarded())
+                    break;
+            }
+            ASSERT_TRUE(reply.is_discarded()) << "the restore and the start after it commit more than this";
+            EXPECT_EQ(game->Ended(), -1) << "killed by its kill point";
+            auto after = Run("b");
+            const json state = after->State();
+            const bool restored = state.at("backend").value("userId", "") == theirs.at("backend").value("userId", "");
+            EXPECT_EQ(Progress(state, mDayBound), Progress(restored ? theirs : mine, mDayBound)) << state.dump();
+            if (std::string(moment) == "before")
+                oldBefore = !restored;
+            else
+                restoredAfter = restored;
+            EXPECT_EQ(after->Quit(), 0);
+        }
+    EXPECT_TRUE(restoredAfter) << "the restore's commit was reached";
+    EXPECT_TRUE(oldBefore) << "just before the restore's commit the old game is whole";
 }
 
 TEST_F(CloudSaveGameTest, AnUploadPastTheServersBoundIsRefusedAndTheGamePlaysOn)

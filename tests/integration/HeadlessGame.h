@@ -36,6 +36,15 @@ public:
         EXPECT_TRUE(reply.is_object() && reply.value("ok", false)) << command.dump() << " -> " << line;
         return reply.is_object() ? reply : json::object();
     }
+    // A command that may find the game gone (a kill point struck): its answer, or a discarded
+    // value when none came.
+    json Try(const json& command)
+    {
+        mProcess.SendLine(command.dump());
+        return json::parse(mProcess.ReadLine(std::chrono::seconds(60)), nullptr, false);
+    }
+    // The end of a game that went by itself; -1 when a signal ended it.
+    int Ended() { return mProcess.Wait(); }
     json State() { return Ask({{"cmd", "state"}}); }
     void Wait(double seconds) { Ask({{"cmd", "wait"}, {"seconds", seconds}}); }
     // Moves the device clock (an NTP step, or time that passed while the game was not looking).
