@@ -307,6 +307,12 @@ TEST_F(CloudSaveGameTest, AGameNewerThanTheCloudsGoesUpAndTheCloudsIsKeptAsideOn
     const json mine = offline->State();
     EXPECT_FALSE(mine.at("cloud").value("connected", true));
     EXPECT_EQ(mine.at("cloud").value("uploads", -1), 0) << "offline: nothing goes up";
+    offline->Ask({{"cmd", "tap"}, {"node", "**/buttonSettings"}});
+    offline->Ask({{"cmd", "frames"}, {"n", 2}});
+    EXPECT_EQ(offline->Ask({{"cmd", "find"}, {"node", "**/textCloudStatus"}}).value("text", ""),
+              "Offline: kept on this computer only.");
+    EXPECT_FALSE(offline->Ask({{"cmd", "find"}, {"node", "**/buttonRestoreCloud"}}).value("interactable", true));
+    offline->Ask({{"cmd", "key"}, {"key", "Escape"}});
     EXPECT_EQ(offline->Quit(), 0);
 
     // Online again: the game here wins over the cloud's and goes up; the cloud's is kept aside

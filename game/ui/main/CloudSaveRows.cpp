@@ -92,11 +92,11 @@ std::string CloudSaveRows::StatusText()
     const Pelmora* client = Pelmora::Find();
     const CloudSave* cloud = CloudSave::IsDisposed() ? nullptr : CloudSave::Instance();
     if (client == nullptr || !client->Online() || cloud == nullptr)
-        return "Offline: this game is kept on this computer only.";
+        return "Offline: kept on this computer only.";
     if (!cloud->Connected())
-        return "Not signed in to the server: nothing is uploaded.";
+        return "Not signed in: nothing is uploaded.";
     if (cloud->NewerInCloud())
-        return "The cloud has a newer save from another computer.";
+        return "The cloud has a newer save.";
     if (cloud->Uploading())
         return "Uploading...";
     if (cloud->LastUploadAt() == 0)
