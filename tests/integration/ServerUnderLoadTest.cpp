@@ -182,7 +182,7 @@ TEST_F(ServerUnderLoadTest, HeaderFloodIsRefusedAndLeavesMemoryAlone)
     const auto reply = many.Read(2s);
     ASSERT_TRUE(reply.has_value());
     EXPECT_EQ(reply->status, 431);
-    EXPECT_NE(reply->body.find("\"code\":404"), std::string::npos) << reply->body;
+    EXPECT_NE(reply->body.find("\"code\":1002"), std::string::npos) << reply->body;
 
     RawConnection after2(mPort);
     after2.Send(RawConnection::Get("/healthz"));
