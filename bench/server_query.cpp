@@ -39,7 +39,7 @@ constexpr const char* kTrivialBody = R"({"code":0,"data":{},"msg":"success"})";
 class TrivialHandler : public server::HttpHandler {
 public:
     server::HttpAnswer Answer(std::string_view) override { return {200, kTrivialBody, 0}; }
-    std::string ErrorBody(int) override { return kTrivialBody; }
+    server::HttpAnswer Refusal(int status) override { return {status, kTrivialBody, 0}; }
 };
 
 // The front as it was before: cpp-httplib 0.11, thread per connection, with its tuning.

@@ -1,25 +1,28 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, only those that are missing.
+# Installs the Debian packages of the named lists (scripts/deps/LIST.txt), only those missing.
+#   install-deps.sh play            building and playing
+#   install-deps.sh play package    and making the .deb
+#   install-deps.sh play package test   everything the tests need
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+[ $# -gt 0 ] || set -- play
 
-packages=(
-  build-essential cmake ninja-build pkg-config ccache
-  libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
-  libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei
-  nlohmann-json3-dev libssl-dev libcurl4-openssl-dev libcpp-httplib-dev
-  libboost-dev libsqlite3-dev sqlite3 libpq-dev postgresql libspdlog-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
-  sox wrk
-  clang libclang-rt-14-dev
-  chromium chromium-driver
-  desktop-file-utils appstream
-)
+packages=()
+for list in "$@"; do
+  file=$here/deps/$list.txt
+  [ -f "$file" ] || { echo "install-deps: no package list $file" >&2; exit 2; }
+  # One package a line; # starts a comment.
+  while read -r p; do
+    [ -n "$p" ] && packages+=("$p")
+  done < <(sed 's/#.*//; s/[[:space:]]//g' "$file")
+done
 
+# One dpkg-query for all: it prints the installed ones.
+installed=$(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${packages[@]}" 2>/dev/null |
+  awk '$1 == "ii" { print $2 }' | sed 's/:.*//')
 missing=()
 for p in "${packages[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  grep -qxF -- "$p" <<<"$installed" || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 

@@ -6,10 +6,12 @@
 #include "engine/app/Logging.h"
 #include "engine/app/ViewSystem.h"
 #include "engine/app/WindowedRunner.h"
+#include "engine/util/ProgramFolder.h"
 
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -42,11 +44,17 @@ std::optional<ApplicationParts> PrepareApplication(const LaunchOptions& options,
     if (!parts.folderLock)
         return std::nullopt;
     std::string settingsError;
-    parts.settings = Settings::Load(SettingsFilePath(options), options.flagSettings, settingsError);
+    const std::vector<std::filesystem::path> settingsFiles{SystemSettingsFilePath(ProgramFolder()),
+                                                           SettingsFilePath(options)};
+    parts.settings = Settings::Load(settingsFiles, options.flagSettings, settingsError);
     if (options.logLevel.empty() && parts.settings.Has("log_level"))
         SetUpLogging(parts.settings.Get("log_level"));
-    if (!settingsError.empty())
-        spdlog::error("{}", settingsError); // defaults keep the game playable
+    // One line for each file that was not read; the defaults keep the game playable.
+    for (std::size_t start = 0; start < settingsError.size();) {
+        const std::size_t end = std::min(settingsError.find('\n', start), settingsError.size());
+        spdlog::error("{}", settingsError.substr(start, end - start));
+        start = end + 1;
+    }
     spdlog::debug("Settings:\n{}", parts.settings.Describe());
 
     parts.prefs = PrefStore::Open(options.dataDir / "prefs.sqlite3", error);

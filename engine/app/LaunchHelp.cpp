@@ -18,10 +18,11 @@ constexpr std::pair<std::string_view, std::string_view> kValueNames[] = {
 };
 
 constexpr const char* kFooter =
-    "Settings come from settings.json in the data folder, then PARKFUSE_* environment variables\n"
-    "(PARKFUSE_LOG_LEVEL for log_level), then these flags; --set gives any setting. The data folder\n"
-    "is $XDG_DATA_HOME/parkfuse (by default ~/.local/share/parkfuse), PARKFUSE_DATA_DIR or --data-dir;\n"
-    "one game at a time runs on it. The assets come from share/parkfuse beside the program's bin/.\n"
+    "Settings come from the system's etc/parkfuse/settings.json (/etc for /usr/games), then\n"
+    "settings.json in the data folder, then PARKFUSE_* environment variables (PARKFUSE_LOG_LEVEL for\n"
+    "log_level), then these flags; --set gives any setting. The data folder is $XDG_DATA_HOME/parkfuse\n"
+    "(by default ~/.local/share/parkfuse), PARKFUSE_DATA_DIR or --data-dir; one game at a time runs\n"
+    "on it. The assets come from share/parkfuse beside the program's folder.\n"
     "More in parkfuse(6).";
 
 } // namespace
@@ -29,8 +30,9 @@ constexpr const char* kFooter =
 void LaunchHelp::Describe(CLI::App& app)
 {
     for (CLI::Option* option : app.get_options()) {
-        // A plain flag shows nothing after its name (CLI11 would list the flags it excludes).
-        if (option->get_type_size() == 0 && !option->get_excludes().empty())
+        // Nothing but the value name follows a flag's name: CLI11 would list the flags it excludes
+        // or needs on the same line and push the description to the next.
+        if (!option->get_excludes().empty() || !option->get_needs().empty())
             option->option_text(" ");
         for (const auto& [flag, value] : kValueNames)
             if (option->check_lname(std::string(flag.substr(2))))

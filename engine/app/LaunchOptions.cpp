@@ -5,6 +5,7 @@
 #include "engine/app/Settings.h"
 #include "engine/app/WallClock.h"
 #include "engine/util/NumberText.h"
+#include "engine/util/ProgramFolder.h"
 
 #include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
@@ -151,6 +152,14 @@ std::optional<LaunchOptions> ParseLaunchOptions(int argc, const char* const* arg
 std::filesystem::path SettingsFilePath(const LaunchOptions& options)
 {
     return options.settingsFile.empty() ? options.dataDir / "settings.json" : options.settingsFile;
+}
+
+std::filesystem::path SystemSettingsFilePath(const std::filesystem::path& programFolder)
+{
+    std::error_code ec;
+    if (programFolder.empty() || std::filesystem::equivalent(programFolder, PARKFUSE_BUILD_BIN_DIR, ec))
+        return {};
+    return (programFolder / PARKFUSE_INSTALLED_SETTINGS).lexically_normal();
 }
 
 } // namespace engine

@@ -44,5 +44,9 @@ WindowSize WindowSizeSetting(const Settings& settings);
 
 // --settings, or settings.json in the data folder.
 std::filesystem::path SettingsFilePath(const LaunchOptions& options);
+// The system-wide settings below the player's: parkfuse/settings.json in the configuration folder
+// of the installation (/etc for a program in /usr/games), found from the program's folder; none
+// for a program in the build tree.
+std::filesystem::path SystemSettingsFilePath(const std::filesystem::path& programFolder);
 
 } // namespace engine

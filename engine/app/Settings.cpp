@@ -54,7 +54,7 @@ bool ReadFile(const std::filesystem::path& file, std::map<std::string, std::stri
     if (content.find_first_not_of(" \t\r\n") == std::string::npos)
         return true;   // an empty file is an empty object
     bool tooDeep = false;
-    const auto json = ParseBoundedJson(content, kMaxDepth, &tooDeep);
+    const auto json = ParseBoundedJson(content, kMaxDepth, &tooDeep, true);
     if (json.is_discarded() || !json.is_object()) {
         const std::string problem = tooDeep ? "nests values more than " + std::to_string(kMaxDepth) + " levels deep"
             : json.is_discarded()           ? "is not valid JSON"
@@ -101,10 +101,24 @@ std::string MaskUrlCredentials(std::string value)
 Settings Settings::Load(const std::filesystem::path& file, const std::map<std::string, std::string>& flagValues,
                         std::string& error)
 {
+    return Load(std::vector{file}, flagValues, error);
+}
+
+Settings Settings::Load(const std::vector<std::filesystem::path>& files,
+                        const std::map<std::string, std::string>& flagValues, std::string& error)
+{
     Settings settings;
     error.clear();
-    if (!ReadFile(file, settings.mValues, error))
-        settings.mValues.clear();
+    for (const auto& file : files) {
+        std::map<std::string, std::string, std::less<>> layer;
+        std::string problem;
+        if (ReadFile(file, layer, problem)) {
+            for (auto& [key, value] : layer)
+                settings.mValues[key] = std::move(value);
+        } else {
+            error += (error.empty() ? "" : "\n") + problem;
+        }
+    }
     ReadEnvironment(settings.mValues);
     for (const auto& [key, value] : flagValues)
         settings.mValues[key] = value;

@@ -4,18 +4,24 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
-// Layered settings: file < PARKFUSE_* environment < command-line flags.
+// Layered settings: files (the system's, then the player's) < PARKFUSE_* environment < command-line flags.
 // Keys are lower snake case ("backend", "log_level"); the variable of key k is "PARKFUSE_" + upper(k).
-// The file is a flat JSON object; game code reads its own keys with defaults; unknown keys are kept.
+// A file is a flat JSON object, // and /* */ comments allowed; game code reads its own keys with
+// defaults; unknown keys are kept.
 class Settings {
 public:
     // A missing file is fine. A malformed file fills `error` and contributes nothing; it is never
     // rewritten. The environment is read from the process.
     static Settings Load(const std::filesystem::path& file, const std::map<std::string, std::string>& flagValues,
                          std::string& error);
+    // The files weakest first; an empty path is skipped. `error` holds a line for each malformed one,
+    // which alone contributes nothing.
+    static Settings Load(const std::vector<std::filesystem::path>& files,
+                         const std::map<std::string, std::string>& flagValues, std::string& error);
 
     bool Has(std::string_view key) const;
     std::string Get(std::string_view key, std::string_view fallback = {}) const;

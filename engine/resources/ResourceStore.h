@@ -28,7 +28,7 @@ public:
     // The roots that `setting` (colon separated) names, else DefaultRoots(the program's folder).
     static std::vector<std::filesystem::path> RootsFrom(std::string_view setting);
     // The build tree's folders (PARKFUSE_ASSET_DIRS) for a program in the build's bin/; for any
-    // other (installed) program share/parkfuse beside its bin/ (PARKFUSE_INSTALLED_ASSETS).
+    // other (installed) program share/parkfuse beside its folder (PARKFUSE_INSTALLED_ASSETS).
     static std::vector<std::filesystem::path> DefaultRoots(const std::filesystem::path& programFolder);
 
     // Parsed JSON of "PATH.json", cached; null when missing or malformed.

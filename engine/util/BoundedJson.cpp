@@ -2,7 +2,7 @@
 
 namespace engine {
 
-nlohmann::json ParseBoundedJson(std::string_view text, int maxDepth, bool* tooDeep)
+nlohmann::json ParseBoundedJson(std::string_view text, int maxDepth, bool* tooDeep, bool allowComments)
 {
     using Event = nlohmann::json::parse_event_t;
     bool deep = false;
@@ -14,7 +14,7 @@ nlohmann::json ParseBoundedJson(std::string_view text, int maxDepth, bool* tooDe
                 deep = true;
             return !deep;
         },
-        false);
+        false, allowComments);
     if (tooDeep != nullptr)
         *tooDeep = deep;
     if (deep)

@@ -7,6 +7,7 @@
 #include "game/backend/CloudSave.h"
 #include "game/backend/CloudSaveRecord.h"
 #include "game/backend/Pelmora.h"
+#include "game/data/Texts.h"
 #include "game/persistence/LocalCache.h"
 #include "game/persistence/StoreTransaction.h"
 
@@ -36,7 +37,7 @@ void CloudRestore::Fetch(Pelmora& client, const std::string& userId, std::int64_
             auto save = ProgressSnapshot::Parse(reply.save, why);
             if (!save) {
                 spdlog::warn("Cloud save {} cannot be restored: {}", reply.saveId, why);
-                done(std::nullopt, "The cloud save cannot be restored. " + why);
+                done(std::nullopt, TrFormat("The cloud save cannot be restored. {0}", Tr(why)));
                 return;
             }
             Pending pending;

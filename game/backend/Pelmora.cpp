@@ -174,7 +174,7 @@ HttpHelper::Action ReplyHandler(const std::string& path, Pelmora::OnData<T> acti
         }
         if (container.code != 0) {
             if (Pelmora::IsDebug)
-                spdlog::warn("Get请求报错：{}, {}", path, body);
+                spdlog::warn("Refused: {}, {}", path, body);
             if (onrefused)
                 onrefused(container.code);
             if (onerror)
@@ -182,7 +182,7 @@ HttpHelper::Action ReplyHandler(const std::string& path, Pelmora::OnData<T> acti
             return;
         }
         if (Pelmora::IsDebug)
-            spdlog::info("Get请求成功：{}, {}", path, LoggedReply(path, body));
+            spdlog::info("Succeeded: {}, {}", path, LoggedReply(path, body));
         if (action)
             action(container.data);
     };
@@ -202,7 +202,7 @@ engine::RoutineHandle Pelmora::requestGet(const std::string& path, const std::st
                                           OnError onerror, std::function<void(std::int32_t)> onrefused)
 {
     if (IsDebug)
-        spdlog::info("Get请求接口:{}, {}", path, RequestEnvelope::Redacted(getParam));
+        spdlog::info("GET request: {}, {}", path, RequestEnvelope::Redacted(getParam));
     if (!Online()) {
         if (onerror)
             onerror(ResponseError(static_cast<std::int64_t>(NetErrorCode::NetworkError), "no backend"));
@@ -219,7 +219,7 @@ engine::RoutineHandle Pelmora::requestPost(const std::string& path, const std::s
                                            std::function<void(std::int32_t)> onrefused)
 {
     if (IsDebug)
-        spdlog::info("Post请求接口:{}, {} ({} bytes)", path, RequestEnvelope::Redacted(getParam), body.size());
+        spdlog::info("POST request: {}, {} ({} bytes)", path, RequestEnvelope::Redacted(getParam), body.size());
     if (!Online()) {
         if (onerror)
             onerror(ResponseError(static_cast<std::int64_t>(NetErrorCode::NetworkError), "no backend"));
@@ -348,6 +348,11 @@ engine::Routine Pelmora::WaitForLogin(float timeout)
     LoginCertify = false;
     if (!Online())
         co_return;
+    mLoggingIn = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{mLoggingIn};
     // Network waits are bounded in real time: a headless run may spin its frames far faster.
     mLoginDeadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                              std::chrono::duration<double>(timeout));
@@ -366,6 +371,24 @@ engine::Routine Pelmora::WaitForLogin(float timeout)
     }
     if (versionResult == -1)
         spdlog::warn("The backend login did not succeed within {} s", timeout);
+}
+
+engine::RoutineHandle Pelmora::Reconnect(float timeout)
+{
+    if (!Online() || LoginCertify || mLoggingIn)
+        return {};
+    return StartRoutine(ReconnectRoutine(timeout));
+}
+
+engine::Routine Pelmora::ReconnectRoutine(float timeout)
+{
+    if (!timeSynced) {
+        mTimeSyncEnded = false;
+        SyncTime();
+    }
+    co_await WaitForLogin(timeout);
+    if (LoginCertify && !mRecommends)
+        GetRecommendList();
 }
 
 bool Pelmora::LoginLate() const

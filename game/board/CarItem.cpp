@@ -68,6 +68,8 @@ void CarItem::UpdateData(const GameData::CarData& data)
 {
     mIndex = data.index;
     mIsBox = data.GetPlaceType() == PlaceType::Box;
+    // Named after its place, so that scripts reach a given car's buttons ("**/Car3/cancelButton").
+    Object().SetName((mIsBox ? "Box" : "Car") + std::to_string(mIndex));
     auto* config = ConfigService::Instance();
     if (!mIsBox) {
         if (Show != nullptr)
@@ -80,7 +82,7 @@ void CarItem::UpdateData(const GameData::CarData& data)
             if (Show != nullptr)
                 Show->SetSprite(ResourceManager::GetMoneyIcon(static_cast<MoneyType>(award->awardsType)));
             if (earnValue != nullptr)
-                earnValue->SetText(MathEx::FormatDouble(award->awardsValue));
+                earnValue->SetText(MathEx::FormatDouble(PlayService::BoxAward(*award)));
         }
     }
     if (PlayController* board = PlayController::Instance())

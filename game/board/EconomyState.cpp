@@ -29,10 +29,17 @@ nlohmann::json EconomyState()
         for (const auto& [place, car] : service.AllCars())
             board.push_back({{"index", car.index}, {"placeType", car.placeType}, {"id", car.id}, {"effective", car.effective}});
         speedupRest = service.AccelerationRest();
+        // What the shop and the quick-buy button offer, for scripted players.
+        state["quickBuy"] = {{"level", service.OptimalLevel()}, {"price", service.CurrentPrice()}};
+        state["minPrice"] = service.MinPrice();
+        state["fastLevel"] = service.FastLevel();
+        state["purchaseLevel"] = service.PurchaseLevel();
+        state["earnSpeed"] = service.SingleEarnSpeed();
         nlohmann::json records = nlohmann::json::object();
         for (const auto& [level, count] : service.PurchaseRecords())
             records[std::to_string(level)] = count;
         state["purchaseRecords"] = std::move(records);
+        state["needsRecycle"] = service.NeedsRecycle();
     }
     state["board"] = std::move(board);
     state["speedupRest"] = speedupRest;
@@ -43,6 +50,8 @@ nlohmann::json EconomyState()
         for (const auto& [place, car] : view->RunningCars())
             running.push_back(place);
     state["runningCars"] = std::move(running);
+    const PlayController* shown = PlayController::Instance();
+    state["recycleHint"] = shown != nullptr && shown->RecycleHintShown();
     const GuideController* guide = GuideController::Instance();
     state["guideStep"] = guide != nullptr ? static_cast<int>(guide->CurrentStep()) : 0;
     return state;

@@ -20,6 +20,7 @@
 #include "game/data/ConfigService.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LevelProperty.h"
+#include "game/data/Texts.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
@@ -89,6 +90,7 @@ void PlayController::OnCreated()
             carPlaces.push_back(place);
     recycleArea = RequireChild("PlayPanel/recycleArea");
     recycleValue = Require<engine::Label>("PlayPanel/recycleArea/recycleValue");
+    recycleHint = RequireChild("PlayPanel/recycleHint");
     buttonBuy = RequireChild("PlayPanel/buttonBuy");
     optimalLevel = Require<engine::Label>("PlayPanel/buttonBuy/optimalLevel");
     optimalCost = Require<engine::Label>("PlayPanel/buttonBuy/optimalCost");
@@ -298,7 +300,7 @@ void PlayController::TryReleasePlace(int target)
         OnCarUpdate();
         if (Board().mJumpLevelTag) {
             Board().mJumpLevelTag = false;
-            spdlog::info("跳级：{}", target);
+            spdlog::info("Level jump: {}", target);
             if (auto* dialogs = DialogManager::Instance())
                 dialogs->PopDialog(DialogID::Upgrade, {static_cast<std::int32_t>(target)});
         }
@@ -350,13 +352,13 @@ void PlayController::SetText(engine::Label* label, const std::string& text)
 void PlayController::OnCarUpdate()
 {
     const double speed = Board().SingleEarnSpeed() * (Board().IsAccelerationRunning() ? 2 : 1);
-    SetText(totalEarnSpeed, MathEx::FormatDouble(speed, 3) + "/秒");
+    SetText(totalEarnSpeed, MathEx::FormatDouble(speed, 3) + Tr("/秒"));
 }
 
 void PlayController::OnUpdatePrice()
 {
     const int level = Board().OptimalLevel();
-    SetText(optimalLevel, "Lv." + std::to_string(level));
+    SetText(optimalLevel, Tr("Lv.") + std::to_string(level));
     SetText(optimalCost, MathEx::FormatLong(static_cast<std::int64_t>(Board().CurrentPrice()), 3));
     if (optimalCar != nullptr)
         optimalCar->SetSprite(ResourceManager::GetCarSprite(level));
@@ -407,8 +409,21 @@ void PlayController::UpdateSpeedup()
 
 void PlayController::OnFrame(float /*dt*/)
 {
-    if (!PlayService::IsDisposed())
-        UpdateSpeedup();
+    if (PlayService::IsDisposed())
+        return;
+    UpdateSpeedup();
+    UpdateRecycleHint();
+}
+
+void PlayController::UpdateRecycleHint()
+{
+    if (recycleHint == nullptr)
+        return;
+    // Checked every frame: boxes, merges, jumps and the track all change the answer, and twelve
+    // places are cheap to look at.
+    const bool show = mStarted && selectedItem == nullptr && Board().NeedsRecycle();
+    if (recycleHint->ActiveSelf() != show)
+        recycleHint->SetActive(show);
 }
 
 void PlayController::GetTrackGuidePlaces(engine::GameObject*& car, engine::GameObject*& trackPoint) const
@@ -418,6 +433,8 @@ void PlayController::GetTrackGuidePlaces(engine::GameObject*& car, engine::GameO
 }
 
 engine::GameObject* PlayController::BuyButton() const { return buttonBuy; }
+
+bool PlayController::RecycleHintShown() const { return recycleHint != nullptr && recycleHint->ActiveSelf(); }
 
 engine::Rect PlayController::PlacesArea(bool withTrack) const
 {
@@ -489,6 +506,8 @@ void PlayController::OnBuyCar(const NoticeArgs& args)
     if (const CarData* data = place != nullptr ? Board().GetCarData(*place) : nullptr)
         CreateCar(*data);
     OnCarUpdate();
+    // A purchase from the shop raises that level's price too, which may change the best buy.
+    OnUpdatePrice();
 }
 
 void PlayController::OnOpenRandomBox(const NoticeArgs& args)

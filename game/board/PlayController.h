@@ -34,7 +34,8 @@ class RunningCar;
 // the best level and its price, the earnings per second, the speed-up badge, the track with its
 // running cars and the number of cars on it. Pointer presses, drags and releases on the board go
 // to TouchController2D, which picks up and drops cars through TrySelected and TryReleasePlace;
-// the board model judges each drop and the view animates the answer. Type "PlayController".
+// the board model judges each drop and the view animates the answer. When the board is full and
+// nothing merges, a hint says that recycling is the way on. Type "PlayController".
 //
 // Properties: carTemplate, boxTemplate, runningCarTemplate (template paths), endIndex (the way
 // point at which a lap counts), mergeEffectTime (seconds the merge effect shows).
@@ -73,6 +74,7 @@ public:
     CarItem* SelectedItem() const { return selectedItem; }
     float TrackLen() const { return trackLen; }
     bool Started() const { return mStarted; }
+    bool RecycleHintShown() const;
     // The texts of the displays, for tests and the driver.
     std::string DisplayText(const char* name) const;
 
@@ -100,6 +102,8 @@ private:
     void UpdateSpeedup();
     void SetText(engine::Label* label, const std::string& text);
     void SetDragUi(bool dragging);
+    // Shows the recycle hint while the board is full and nothing on it merges.
+    void UpdateRecycleHint();
 
     void OnBuyCar(const NoticeArgs& args);
     void OnOpenRandomBox(const NoticeArgs& args);
@@ -110,6 +114,7 @@ private:
 
     std::vector<CarPlace*> carPlaces;
     engine::GameObject* recycleArea = nullptr;
+    engine::GameObject* recycleHint = nullptr;
     engine::GameObject* buttonBuy = nullptr;
     engine::GameObject* inSpeedup = nullptr;
     engine::Label* recycleValue = nullptr;

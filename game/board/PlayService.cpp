@@ -12,6 +12,7 @@
 #include "game/services/AudioManager.h"
 #include "game/services/BackendLink.h"
 #include "game/services/ItemService.h"
+#include "game/services/MainService.h"
 #include "game/services/MissionService.h"
 #include "game/services/PlayerService.h"
 #include "game/ui/framework/DialogManager.h"
@@ -169,6 +170,24 @@ double PlayService::MinPrice() const
     for (int level = 2; level <= fast; ++level)
         lowest = std::min(lowest, CoinPrice(level));
     return lowest;
+}
+
+bool PlayService::NeedsRecycle() const
+{
+    const GameConfig& config = GameConfig::Instance();
+    std::vector<int> levels;
+    for (int place = 0; place < config.TotalPlaces; ++place) {
+        const CarData* car = GetCarData(place);
+        // An empty place, or a box to open, is a way on.
+        if (!IsCar(car))
+            return false;
+        levels.push_back(car->id);
+    }
+    std::sort(levels.begin(), levels.end());
+    for (std::size_t i = 1; i < levels.size(); ++i)
+        if (levels[i] == levels[i - 1] && static_cast<float>(levels[i]) < config.MaxLevel)
+            return false;
+    return !levels.empty();
 }
 
 bool PlayService::GetLock(MoveResult operation) const
@@ -397,7 +416,7 @@ void PlayService::OpenRandomBox(int place)
     const int awardId = box->id;
     if (award != nullptr) {
         if (auto* wallet = ItemService::Instance())
-            wallet->AddReward(static_cast<MoneyType>(award->awardsType), award->awardsValue,
+            wallet->AddReward(static_cast<MoneyType>(award->awardsType), BoxAward(*award),
                               "Add_Box_" + std::to_string(awardId), true, 0.5f);
     } else {
         spdlog::error("The box on place {} names award {}, which the award table lacks; removed unpaid", place, awardId);
@@ -407,6 +426,14 @@ void PlayService::OpenRandomBox(int place)
     Emit(NoticeEvent::OpenRandomBox, {static_cast<std::int32_t>(place), award});
     CountDaily(DailyType::BoxTimes);
     action.Commit();
+}
+
+double PlayService::BoxAward(const AwardsProperty& award)
+{
+    if (static_cast<MoneyType>(award.awardsType) != MoneyType::Coin)
+        return award.awardsValue;
+    const MainService* main = MainService::IsDisposed() ? nullptr : MainService::Instance();
+    return static_cast<double>(award.awardsValue) * (main != nullptr ? main->LuckyScale() : 1);
 }
 
 void PlayService::CancelEffectiveCar(const CarData& car)
@@ -470,10 +497,10 @@ void PlayService::OnFrame(float dt)
 void PlayService::OnFocusChanged(bool focused)
 {
     if (!focused)
-        SaveOnExit("进入后台回调，保存数据");
+        SaveOnExit("Went to the background: saving");
 }
 
-void PlayService::OnDestroyed() { SaveOnExit("游戏退出回调，保存数据"); }
+void PlayService::OnDestroyed() { SaveOnExit("The game quits: saving"); }
 
 void PlayService::SaveOnExit(const char* line)
 {

@@ -47,6 +47,9 @@ public:
     double CurrentPrice() const;
     // The lowest coin price of the levels 1 .. FastLevel.
     double MinPrice() const;
+    // Every place holds a car and no two of them can merge (a car on the track counts, since it
+    // can be taken off): only recycling frees a place.
+    bool NeedsRecycle() const;
 
     // Operations switched off by the tutorial; absent means unlocked.
     bool GetLock(MoveResult operation) const;
@@ -77,6 +80,9 @@ public:
     void GenerateRandomBox();
     // Pays the box on `place` and removes it.
     void OpenRandomBox(int place);
+    // What a box of this award pays now: coins grow with the player's level by the lucky wheel's
+    // scale (a fixed amount would be worthless a few levels on); diamonds as the table says.
+    static double BoxAward(const AwardsProperty& award);
     // Takes the car on `car.index` off the track.
     void CancelEffectiveCar(const GameData::CarData& car);
     // Raises the car on `place` one level (after the level-jump offer of a merge).

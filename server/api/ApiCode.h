@@ -22,6 +22,8 @@ enum class ApiCode : int {
     UnknownCountry = 1303,
     DrawClosed = 1304,
     BalanceLimit = 1305,
+    DailyCreditLimit = 1306, // the account's credits of the day would pass the daily bound
+    EarningRefused = 1307, // the game could not have paid this gain; the application refuses such changes
     InviteOwnCode = 1401,
     InviteUnknownCode = 1402,
     InviteAlreadyEntered = 1403,

@@ -54,6 +54,11 @@ net::QueryParams ParseBounded(std::string_view query)
 
 } // namespace
 
+bool ApiRouter::AccountBelongsToSigningApp(const Account& account, const AppInfo& app)
+{
+    return account.appKey == app.appKey;
+}
+
 ApiRouter::ApiRouter(const AppRegistry& apps, Database& database, std::function<int64_t()> clock)
     : mApps(apps), mAccounts(database), mReplays(database, kTimestampWindow), mClock(std::move(clock))
 {
@@ -97,10 +102,11 @@ ApiReply ApiRouter::Handle(std::string_view path, std::string_view query, const 
         if (error.Kind() == DatabaseError::Fault::BadText) {
             return ApiReply::Failure(ApiCode::BadRequest, "text is not UTF-8");
         }
-        spdlog::error("{}: {}", path, error.what());
+        // An outage is logged by the database once, not by every request that meets it.
         if (error.IsUnavailable()) {
             return ApiReply::Failure(ApiCode::Unavailable, "service unavailable", 503);
         }
+        spdlog::error("{}: {}", path, error.what());
         return ApiReply::Failure(ApiCode::Internal, "internal error");
     } catch (const std::exception& error) {
         // The message is SQLite's or the library's, never a parameter's value.
@@ -141,7 +147,9 @@ ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query, const A
     if (route.access != Access::Public) {
         const auto userId = request.Find("userId");
         auto account = userId && !userId->empty() ? mAccounts.Find(*userId) : std::nullopt;
-        if (!account) {
+        // An account of another application is as unknown as no account: its currency, invite
+        // code and balance are that application's alone.
+        if (!account || !AccountBelongsToSigningApp(*account, *app)) {
             throw ApiFailure(ApiCode::UnknownUser, "unknown userId");
         }
         if (account->blocked && route.access == Access::User) {

@@ -18,9 +18,9 @@ class Database;
 
 // Checks every request's envelope before its handler runs: size bounds, a known
 // application, the signature, a time stamp within the window, no replay of a
-// state-changing request, and a known account that is not black-listed on user paths.
-// A state-changing request on a user path that carries an idempotency key is served once per
-// account and key, however it is stamped; one without a key once per signature.
+// state-changing request, and on user paths a known account of the signing application that
+// is not black-listed. A state-changing request on a user path that carries an idempotency key
+// is served once per account and key, however it is stamped; one without a key once per signature.
 class ApiRouter {
 public:
     enum class Access {
@@ -52,6 +52,10 @@ public:
     {
         return [object, method](const ApiRequest& request) { return (object->*method)(request); };
     }
+
+    // The application check of every user path: an account answers only to the application
+    // it was registered under, whatever another application's key signs.
+    static bool AccountBelongsToSigningApp(const Account& account, const AppInfo& app);
 
     void Add(std::string path, Route route);
     bool Knows(std::string_view path) const;

@@ -39,19 +39,29 @@ bool ApiServer::TakesUpload(std::string_view path) const
     return mService.TakesBody(path);
 }
 
-std::string ApiServer::ErrorBody(int status)
+HttpAnswer ApiServer::Refusal(int status)
 {
     // The body's code names the refusal as the service's own codes do.
+    ApiReply reply;
     switch (status) {
     case 400:
-        return ApiReply::Failure(ApiCode::BadRequest, "unreadable request", status).Body();
+        reply = ApiReply::Failure(ApiCode::BadRequest, "unreadable request", status);
+        break;
     case 413:
-        return ApiReply::Failure(ApiCode::RequestTooLarge, "request body too large", status).Body();
+        reply = ApiReply::Failure(ApiCode::RequestTooLarge, "request body too large", status);
+        break;
     case 431:
-        return ApiReply::Failure(ApiCode::RequestTooLarge, "request head too large", status).Body();
+        reply = ApiReply::Failure(ApiCode::RequestTooLarge, "request head too large", status);
+        break;
     default:
-        return ApiReply::Failure(ApiCode::NotFound, "not served", status).Body();
+        reply = ApiReply::Failure(ApiCode::NotFound, "not served", status);
     }
+    return {reply.status, reply.Body(), static_cast<int>(reply.code), "application/json", {}};
+}
+
+std::string ApiServer::LoggedName(std::string_view path) const
+{
+    return path == "/healthz" || mService.Knows(path) ? std::string(path) : LoggedPath(path);
 }
 
 } // namespace parkfuse::server

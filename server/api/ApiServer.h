@@ -33,7 +33,8 @@ private:
     HttpAnswer Answer(std::string_view target) override;
     HttpAnswer Serve(const HttpCall& call) override;
     bool TakesUpload(std::string_view path) const override;
-    std::string ErrorBody(int status) override;
+    HttpAnswer Refusal(int status) override;
+    std::string LoggedName(std::string_view path) const override;
 
     ApiService& mService;
     HttpFront mFront;

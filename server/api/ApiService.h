@@ -6,9 +6,12 @@
 #include "server/api/CatalogueApi.h"
 #include "server/api/CloudSaveApi.h"
 #include "server/api/RecoveryApi.h"
+#include "server/rules/EarningRules.h"
 #include "server/seed/AppRegistry.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace parkfuse::server {
 
@@ -17,8 +20,10 @@ class Database;
 // The backend's request handling without the network: every path wired to its handler.
 class ApiService {
 public:
-    // clock gives Unix seconds; the system clock when empty.
-    ApiService(Database& database, AppRegistry apps, std::function<int64_t()> clock = {});
+    // clock gives Unix seconds; the system clock when empty. rules judge the diamond changes
+    // the applications report; none: they are not judged.
+    ApiService(Database& database, AppRegistry apps, std::function<int64_t()> clock = {},
+        std::shared_ptr<const RuleBook> rules = nullptr);
     ApiService(const ApiService&) = delete;
     ApiService& operator=(const ApiService&) = delete;
 
@@ -29,6 +34,7 @@ public:
     }
     // True for the path that takes an upload's body.
     bool TakesBody(std::string_view path) const { return mRouter.TakesBody(path); }
+    bool Knows(std::string_view path) const { return mRouter.Knows(path); }
     // True while the database answers.
     bool Healthy();
 
@@ -37,6 +43,7 @@ public:
 private:
     Database& mDatabase;
     AppRegistry mApps;
+    std::optional<EarningRules> mRules;
     ApiRouter mRouter;
     AccountApi mAccountApi;
     BalanceApi mBalanceApi;

@@ -4,11 +4,15 @@
 #include "server/api/ApiService.h"
 #include "server/console/ConsoleLauncher.h"
 #include "server/db/Database.h"
+#include "server/rules/RuleBook.h"
+#include "server/rules/RuleSettings.h"
+#include "server/db/DatabaseError.h"
 #include "server/seed/Seed.h"
 #include "server/store/SettingsStore.h"
 
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -20,6 +24,12 @@
 #include <unistd.h>
 
 namespace parkfuse::server {
+namespace {
+
+constexpr auto kFirstDatabasePause = std::chrono::milliseconds(50);
+constexpr auto kLongestDatabasePause = std::chrono::milliseconds(2000);
+
+} // namespace
 
 std::unique_ptr<Database> ServerRunner::OpenSeeded(const ServerOptions& options, const Seed& seed)
 {
@@ -34,6 +44,45 @@ std::unique_ptr<Database> ServerRunner::OpenSeeded(const ServerOptions& options,
         spdlog::info("database seeded from {}", options.SeedPath());
     }
     return database;
+}
+
+std::unique_ptr<Database> ServerRunner::OpenWhenReachable(
+    const ServerOptions& options, const Seed& seed, const sigset_t& signals)
+{
+    // PostgreSQL may still be starting (or failing over) when the server starts: wait for it
+    // with growing pauses rather than exit, and stop waiting at once on SIGTERM or SIGINT.
+    const auto start = std::chrono::steady_clock::now();
+    const auto giveUp = start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(options.dbWait));
+    auto pause = kFirstDatabasePause;
+    int attempts = 0;
+    for (;;) {
+        try {
+            auto database = OpenSeeded(options, seed);
+            if (attempts > 0) {
+                spdlog::info("database reachable after {:.1f} s and {} attempts",
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), attempts + 1);
+            }
+            return database;
+        } catch (const DatabaseError& error) {
+            if (!error.IsUnavailable() || std::chrono::steady_clock::now() + pause > giveUp) {
+                throw;
+            }
+            if (attempts == 0) {
+                spdlog::warn("waiting up to {} s for the database at {}: {}", options.dbWait,
+                    Database::Redacted(options.DatabasePath()), error.what());
+            }
+        }
+        ++attempts;
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(pause);
+        const timespec wait{static_cast<time_t>(seconds.count()),
+            static_cast<long>(std::chrono::duration_cast<std::chrono::nanoseconds>(pause - seconds).count())};
+        if (const int signal = sigtimedwait(&signals, nullptr, &wait); signal > 0) {
+            spdlog::info("stopping (signal {}) before the database was reachable", signal);
+            return nullptr;
+        }
+        pause = std::min(pause * 2, kLongestDatabasePause);
+    }
 }
 
 sigset_t ServerRunner::BlockSignals()
@@ -75,8 +124,19 @@ int ServerRunner::Run(const ServerOptions& options)
         spdlog::error("{}", *error);
         return 2;
     }
-    auto database = OpenSeeded(options, seed);
-    ApiService service(*database, std::move(apps));
+    // One set of tables rules the game and the server: the game's own, read at every start.
+    auto rules = std::make_shared<const RuleBook>(GameTables::Load(options.TablesPath()));
+    spdlog::info("earning rules read the game's tables in {}", options.TablesPath());
+    auto database = OpenWhenReachable(options, seed, signals);
+    if (!database) {
+        return 0;
+    }
+    // An application new to this database (or a database older than the rules) starts with the
+    // seed's rule settings; those an operator changed stay.
+    for (const auto& [appKey, settings] : seed.rules) {
+        RuleSettingsStore(*database).Adopt(appKey, settings);
+    }
+    ApiService service(*database, std::move(apps), {}, std::move(rules));
     ApiServer server(service, options.FrontOptions());
     const int bound = server.Bind(host, port);
 

@@ -23,6 +23,10 @@ public:
 
     // Opens the database (making its folder) and applies the seed if it never was.
     static std::unique_ptr<Database> OpenSeeded(const ServerOptions& options, const Seed& seed);
+    // OpenSeeded, tried again with growing pauses for up to options.dbWait seconds while the
+    // database cannot be reached; null when one of the blocked signals came meanwhile.
+    static std::unique_ptr<Database> OpenWhenReachable(
+        const ServerOptions& options, const Seed& seed, const sigset_t& signals);
 };
 
 } // namespace parkfuse::server

@@ -5,15 +5,19 @@
 #include "server/console/AuditPage.h"
 #include "server/console/ConsoleAnswer.h"
 #include "server/console/ConsoleLayout.h"
+#include "server/console/HeldAccountsPage.h"
 #include "server/console/Html.h"
 #include "server/console/OverviewPage.h"
 #include "server/console/PasswordHash.h"
 #include "server/console/SettingsPage.h"
 #include "server/console/WithdrawalsPage.h"
+#include "server/db/DatabaseError.h"
 #include "server/store/Token.h"
 
 #include <openssl/crypto.h>
 #include <spdlog/spdlog.h>
+
+#include <algorithm>
 
 namespace parkfuse::server {
 namespace {
@@ -49,6 +53,7 @@ ConsoleHandler::ConsoleHandler(Database& database, std::string passwordHash, std
     mPages.push_back(std::make_unique<OverviewPage>(database));
     mPages.push_back(std::make_unique<AccountsPage>(database));
     mPages.push_back(std::make_unique<WithdrawalsPage>(database));
+    mPages.push_back(std::make_unique<HeldAccountsPage>(database));
     mPages.push_back(std::make_unique<SettingsPage>(database));
     mPages.push_back(std::make_unique<AdsPage>(database));
     mPages.push_back(std::make_unique<AuditPage>(database));
@@ -61,9 +66,26 @@ HttpAnswer ConsoleHandler::Answer(std::string_view target)
     return Serve(call);
 }
 
-std::string ConsoleHandler::ErrorBody(int status)
+HttpAnswer ConsoleHandler::Refusal(int status)
 {
-    return ConsoleAnswer::Refusal(status, "The request was not understood.").body;
+    // In the console's frame and with its headers, like every other page of it.
+    switch (status) {
+    case 413:
+        return ConsoleAnswer::Refusal(status, "The form is too large.");
+    case 431:
+        return ConsoleAnswer::Refusal(status, "The request's head is too large.");
+    case 404:
+        return ConsoleAnswer::Refusal(status, "No such page.");
+    default:
+        return ConsoleAnswer::Refusal(status, "The request was not understood.");
+    }
+}
+
+std::string ConsoleHandler::LoggedName(std::string_view path) const
+{
+    const bool known = path == "/login" || path == "/logout"
+        || std::any_of(mPages.begin(), mPages.end(), [path](const auto& page) { return page->Path() == path; });
+    return known ? std::string(path) : LoggedPath(path);
 }
 
 HttpAnswer ConsoleHandler::Serve(const HttpCall& call)
@@ -79,8 +101,15 @@ HttpAnswer ConsoleHandler::Serve(const HttpCall& call)
     }
     try {
         return Route(call, path, std::move(*query));
+    } catch (const DatabaseError& error) {
+        // An outage is logged by the database once, not by every request that meets it.
+        if (error.IsUnavailable()) {
+            return ConsoleAnswer::Refusal(503, "The database cannot be reached just now; nothing was changed.");
+        }
+        spdlog::error("console {}: {}", LoggedName(path), error.what());
+        return ConsoleAnswer::Refusal(500, "The change failed; nothing was changed. The server log has the details.");
     } catch (const std::exception& error) {
-        spdlog::error("console {}: {}", path, error.what());
+        spdlog::error("console {}: {}", LoggedName(path), error.what());
         return ConsoleAnswer::Refusal(500, "The change failed; nothing was changed. The server log has the details.");
     }
 }
@@ -170,21 +199,30 @@ HttpAnswer ConsoleHandler::LoginPage(int status, std::string_view notice)
 HttpAnswer ConsoleHandler::Login(const HttpCall& call, const net::QueryParams& form)
 {
     const int64_t now = mClock();
-    if (!mLimiter.Allows(now)) {
-        spdlog::warn("console sign-in refused: too many failed attempts");
-        return LoginPage(429, "Too many failed attempts; wait a minute and try again.");
+    const std::string& source = call.peer;
+    if (const auto verdict = mLimiter.Check(source, now); !verdict.allowed) {
+        spdlog::info("console sign-in from {} refused for {} s: too many failed attempts{}", source,
+            verdict.retryAfter, verdict.global ? " from all addresses" : "");
+        HttpAnswer answer = LoginPage(429,
+            std::string(verdict.global ? "Too many failed sign-ins of late" : "Too many failed attempts from here")
+                + "; try again in " + std::to_string(verdict.retryAfter) + " s.");
+        answer.headers.emplace_back("Retry-After", std::to_string(verdict.retryAfter));
+        return answer;
     }
     if (!SameSecret(ConsoleRequest::Value(form, "csrf"), CookieValue(call.cookie, kLoginCookie))) {
         return LoginPage(403, "The sign-in form was stale; try again.");
     }
     if (!PasswordHash::Verify(ConsoleRequest::Value(form, "password"), mPasswordHash)) {
-        mLimiter.Failed(now);
-        spdlog::warn("console sign-in failed: wrong password");
+        mLimiter.Failed(source, now);
+        spdlog::warn("console sign-in from {} failed: wrong password", source);
+        // Where and when, never what was typed.
+        AuditStore(mDatabase).Record({now, "-", "sign-in failed", "from " + source});
         return LoginPage(401, "Wrong password.");
     }
+    mLimiter.Succeeded(source);
     const auto session = mSessions.Create(now);
-    spdlog::info("console session {} signed in", session.id);
-    AuditStore(mDatabase).Record({now, session.id, "sign in", ""});
+    spdlog::info("console session {} signed in from {}", session.id, source);
+    AuditStore(mDatabase).Record({now, session.id, "sign in", "from " + source});
     HttpAnswer answer = ConsoleAnswer::Redirect("/");
     answer.headers.emplace_back("Set-Cookie", ConsoleAnswer::Cookie(kSessionCookie, session.token, mSessions.Lifetime()));
     answer.headers.emplace_back("Set-Cookie", ConsoleAnswer::Cookie(kLoginCookie, "", 0));

@@ -29,7 +29,8 @@ public:
     bool TakesForms() const override { return true; }
     HttpAnswer Serve(const HttpCall& call) override;
     HttpAnswer Answer(std::string_view target) override;
-    std::string ErrorBody(int status) override;
+    HttpAnswer Refusal(int status) override;
+    std::string LoggedName(std::string_view path) const override;
 
 private:
     HttpAnswer Route(const HttpCall& call, const std::string& path, net::QueryParams query);

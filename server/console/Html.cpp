@@ -3,6 +3,7 @@
 #include "server/store/Amount.h"
 
 #include <ctime>
+#include <utility>
 
 namespace parkfuse::server {
 namespace {
@@ -49,6 +50,30 @@ std::string Html::Day(int64_t unixSeconds)
 std::string Html::Amount(int64_t thousandths)
 {
     return server::Amount::ToText(thousandths);
+}
+
+std::string Html::Amount(const CappedSum& thousandths)
+{
+    return (thousandths.Capped() ? "over " : "") + Amount(thousandths.Value());
+}
+
+std::string Html::Brief(const CappedSum& thousandths)
+{
+    constexpr int64_t kShownWhole = 100'000;
+    const int64_t units = thousandths.Value() / server::Amount::kScale;
+    if (units < kShownWhole) {
+        return Amount(thousandths);
+    }
+    constexpr std::pair<int64_t, char> kSteps[] = {
+        {1'000'000'000'000, 'T'}, {1'000'000'000, 'B'}, {1'000'000, 'M'}, {1'000, 'K'}};
+    for (const auto& [step, suffix] : kSteps) {
+        if (units >= step) {
+            const int64_t tenths = units / (step / 10);
+            return (thousandths.Capped() ? "over " : "") + std::to_string(tenths / 10) + "." + std::to_string(tenths % 10)
+                + suffix;
+        }
+    }
+    return Amount(thousandths);
 }
 
 } // namespace parkfuse::server

@@ -2,6 +2,7 @@
 
 #include "server/console/Html.h"
 #include "server/console/SvgChart.h"
+#include "server/rules/HoldStore.h"
 #include "server/store/PayoutStore.h"
 #include "server/store/ReportStore.h"
 
@@ -25,14 +26,15 @@ std::string OverviewPage::Render(const ConsoleRequest& request)
     std::vector<SvgChart::Bar> spent;
     for (const auto& day : days) {
         const std::string label = Html::Day(day.day);
-        accounts.push_back({label, day.accounts, std::to_string(day.accounts)});
-        issued.push_back({label, day.issued, Html::Amount(day.issued)});
-        spent.push_back({label, day.spent, Html::Amount(day.spent)});
+        accounts.push_back({label, day.accounts, std::to_string(day.accounts), {}});
+        issued.push_back({label, day.issued.Value(), Html::Amount(day.issued), Html::Brief(day.issued)});
+        spent.push_back({label, day.spent.Value(), Html::Amount(day.spent), Html::Brief(day.spent)});
     }
     std::string html = "<section class=\"panel\"><h2>Today</h2><div class=\"tiles\">";
     html += Tile(std::to_string(reports.CountAccounts()), "accounts");
     html += Tile(std::to_string(today.accounts), "new accounts today");
     html += Tile(std::to_string(PayoutStore(mDatabase).CountPending()), "withdrawals waiting");
+    html += Tile(std::to_string(HoldStore(mDatabase).CountHeld()), "accounts held");
     html += Tile(Html::Amount(today.issued), "diamonds issued today");
     html += Tile(Html::Amount(today.spent), "diamonds spent today");
     html += "</div></section><section class=\"panel\"><h2>The last " + std::to_string(kDays)

@@ -89,15 +89,18 @@ std::unique_ptr<Connection> Database::Reconnect()
     {
         std::lock_guard lock(mMutex);
         if (std::chrono::steady_clock::now() < mRetryAt) {
+            mOutage.Failed({});
             throw DatabaseError(DatabaseError::Fault::Unavailable, "database unavailable; retrying");
         }
     }
     try {
         auto connection = Open();
+        mOutage.Answered();
         std::lock_guard lock(mMutex);
         mBackOff = std::chrono::milliseconds(0);
         return connection;
-    } catch (const DatabaseError&) {
+    } catch (const DatabaseError& error) {
+        mOutage.Failed(error.what());
         // Requests fail fast until the next try instead of each waiting for a time-out.
         std::lock_guard lock(mMutex);
         mBackOff = std::min(std::max(mBackOff * 2, std::chrono::milliseconds(kFirstBackOff)),
@@ -109,8 +112,13 @@ std::unique_ptr<Connection> Database::Reconnect()
 
 void Database::Release(std::unique_ptr<Connection> connection)
 {
+    if (!connection->Usable()) {
+        mOutage.Failed("connection lost");
+        return;
+    }
+    mOutage.Answered();
     std::lock_guard lock(mMutex);
-    if (mIdle.size() < kMaxIdle && connection->Usable()) {
+    if (mIdle.size() < kMaxIdle) {
         mIdle.push_back(std::move(connection));
     }
 }

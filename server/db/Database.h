@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/db/Connection.h"
+#include "server/db/OutageLog.h"
 #include "server/db/SqliteConnection.h"
 #include "server/db/WriteGate.h"
 
@@ -52,7 +53,8 @@ public:
     ~Database();
 
     // A pooled connection. While PostgreSQL cannot be reached, new connections are tried
-    // with growing pauses and DatabaseError (Unavailable) is thrown meanwhile.
+    // with growing pauses and DatabaseError (Unavailable) is thrown meanwhile; the outage is
+    // logged once when it begins and once when it ends.
     Lease Acquire();
     // The file, or the URL without its password: safe to log.
     const std::string& Path() const { return mShownPath; }
@@ -77,6 +79,7 @@ private:
     int mMigrated = 0;
     std::chrono::steady_clock::time_point mRetryAt{};
     std::chrono::milliseconds mBackOff{0};
+    OutageLog mOutage;
     WriteGate mGate;
     std::mutex mMutex;
     std::vector<std::unique_ptr<Connection>> mIdle;

@@ -4,6 +4,7 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -41,6 +42,11 @@ PgConnection::PgConnection(const std::string& url)
     mConn = PQconnectdb(url.c_str());
     if (PQstatus(mConn) != CONNECTION_OK) {
         std::string message = mConn != nullptr ? PQerrorMessage(mConn) : "out of memory";
+        // libpq's message runs over several lines; a log line is one.
+        std::replace_if(message.begin(), message.end(), [](char c) { return c == '\n' || c == '\t'; }, ' ');
+        while (!message.empty() && message.back() == ' ') {
+            message.pop_back();
+        }
         PQfinish(mConn);
         mConn = nullptr;
         throw DatabaseError(Fault::Unavailable, "cannot connect to PostgreSQL: " + message);

@@ -1,21 +1,28 @@
 #include "server/http/ConnectionTable.h"
 
+#include "server/http/EvictionOrder.h"
 #include "server/http/HttpSession.h"
-
-#include <vector>
 
 namespace parkfuse::server {
 
 void ConnectionTable::Add(const std::shared_ptr<HttpSession>& session)
 {
     std::lock_guard lock(mMutex);
-    mSessions.emplace(session.get(), session);
+    if (mSessions.emplace(session.get(), session).second) {
+        mBySource[session->Source()].emplace(session.get(), session);
+    }
 }
 
 void ConnectionTable::Remove(const HttpSession* session)
 {
     std::lock_guard lock(mMutex);
-    mSessions.erase(session);
+    if (mSessions.erase(session) == 0) {
+        return; // never added: refused for its source
+    }
+    const auto own = mBySource.find(session->Source());
+    if (own != mBySource.end() && own->second.erase(session) > 0 && own->second.empty()) {
+        mBySource.erase(own);
+    }
 }
 
 bool ConnectionTable::MakeRoom()
@@ -25,26 +32,46 @@ bool ConnectionTable::MakeRoom()
     }
     // The sessions are looked at outside the lock: dropping the last reference to one
     // removes it from the table.
-    const auto sessions = Snapshot();
+    return Evict(Snapshot(), mCapacity, nullptr);
+}
+
+bool ConnectionTable::MakeRoomFor(const std::string& source)
+{
+    if (mPerSource == 0) {
+        return true;
+    }
+    {
+        std::lock_guard lock(mMutex);
+        const auto own = mBySource.find(source);
+        if (own == mBySource.end() || own->second.size() < mPerSource) {
+            return true;
+        }
+    }
+    return Evict(Snapshot(&source), mPerSource, &source);
+}
+
+bool ConnectionTable::Evict(
+    const std::vector<std::shared_ptr<HttpSession>>& sessions, size_t limit, const std::string* source)
+{
+    const EvictionOrder order(mGrace, std::chrono::steady_clock::now().time_since_epoch().count());
     size_t open = 0;
-    std::shared_ptr<HttpSession> idle;
-    std::shared_ptr<HttpSession> slow;
+    std::shared_ptr<HttpSession> victim;
+    ConnectionProgress weakest;
     for (const auto& session : sessions) {
-        if (session->IsClosing()) {
+        if (session->IsClosing() || (source != nullptr && session->Source() != *source)) {
             continue;
         }
         ++open;
-        const auto phase = session->CurrentPhase();
-        auto& best = phase == HttpSession::Phase::Idle ? idle : slow;
-        if (phase != HttpSession::Phase::Busy && (!best || session->PhaseSince() < best->PhaseSince())) {
-            best = session;
+        const ConnectionProgress progress = session->Progress();
+        if (EvictionOrder::MayGiveWay(progress) && (victim == nullptr || order.Before(progress, weakest))) {
+            victim = session;
+            weakest = progress;
         }
     }
-    if (open < mCapacity) {
+    if (open < limit) {
         return true; // the others are closing already
     }
-    const auto& victim = idle ? idle : slow;
-    if (!victim) {
+    if (victim == nullptr) {
         return false;
     }
     victim->Close();
@@ -58,18 +85,27 @@ void ConnectionTable::CloseAll()
     }
 }
 
-std::vector<std::shared_ptr<HttpSession>> ConnectionTable::Snapshot() const
+std::vector<std::shared_ptr<HttpSession>> ConnectionTable::Snapshot(const std::string* source) const
 {
     std::vector<std::shared_ptr<HttpSession>> sessions;
     std::lock_guard lock(mMutex);
-    sessions.reserve(mSessions.size());
-    for (const auto& [key, weak] : mSessions) {
+    const auto* among = &mSessions;
+    if (source != nullptr) {
+        const auto own = mBySource.find(*source);
+        if (own == mBySource.end()) {
+            return sessions;
+        }
+        among = &own->second;
+    }
+    sessions.reserve(among->size());
+    for (const auto& [key, weak] : *among) {
         if (auto session = weak.lock()) {
             sessions.push_back(std::move(session));
         }
     }
     return sessions;
 }
+
 size_t ConnectionTable::Size() const
 {
     std::lock_guard lock(mMutex);

@@ -31,7 +31,7 @@ std::vector<std::unique_ptr<asio::io_context>> MakeContexts(size_t count)
 HttpFront::HttpFront(HttpHandler& handler, Options options)
     : mHandler(handler),
       mOptions(options),
-      mTable(options.maxConnections),
+      mTable(options.maxConnections, options.maxPerSource, options.limits.progressGrace),
       mWorkers(options.workers > 0 ? options.workers : 1),
       mContexts(MakeContexts(options.ioThreads)),
       mAcceptor(*mContexts.front()),
@@ -159,8 +159,14 @@ void HttpFront::Accept()
         socket.set_option(tcp::no_delay(true), ignored);
         auto session = std::make_shared<HttpSession>(
             std::move(socket), HttpSession::Context{mOptions.limits, mHandler, mWorkers, mTable, context});
-        mTable.Add(session);
-        session->Start();
+        // At its source's limit, a connection takes the place of one of its own source, so
+        // that one address cannot crowd out the others; when none can give way it is closed.
+        if (mTable.MakeRoomFor(session->Source())) {
+            mTable.Add(session);
+            session->Start();
+        } else {
+            spdlog::debug("connection refused: its source holds {} busy connections", mOptions.maxPerSource);
+        }
         Accept();
     });
 }

@@ -28,7 +28,8 @@ public:
     struct Options {
         size_t ioThreads = 2;
         size_t workers = 4;           // handler threads (database work)
-        size_t maxConnections = 1000; // idle ones make room for new ones first
+        size_t maxConnections = 1000; // stalled, then idle ones make room for new ones
+        size_t maxPerSource = 256;    // of one source address (see HttpSession::SourceOf); 0: no limit
         int backlog = 1024;
         HttpLimits limits;
     };

@@ -2,6 +2,7 @@
 
 #include "server/http/HttpAnswer.h"
 #include "server/http/HttpCall.h"
+#include "server/http/LoggedPath.h"
 
 #include <string>
 #include <string_view>
@@ -16,8 +17,12 @@ public:
 
     // The answer to a GET of target (the request-target as sent: path, "?", query).
     virtual HttpAnswer Answer(std::string_view target) = 0;
-    // The body of a refusal by the front itself (malformed, oversized, not a GET).
-    virtual std::string ErrorBody(int status) = 0;
+    // The whole answer to a request the front refuses itself: 400 (unreadable), 404 (not a
+    // method served), 413 (body too large) or 431 (head too large). Runs on a network thread.
+    virtual HttpAnswer Refusal(int status) = 0;
+    // A request path as the log shows it: a path the handler serves by its own name, any
+    // other masked (see LoggedPath). Safe from any thread.
+    virtual std::string LoggedName(std::string_view path) const { return LoggedPath(path); }
     // A handler that takes POSTs and cookies answers every request here instead.
     virtual bool TakesForms() const { return false; }
     // Every request arrives here; by default its target goes to Answer.

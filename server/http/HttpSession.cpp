@@ -3,13 +3,11 @@
 #include "server/http/ConnectionTable.h"
 #include "server/http/HttpAnswer.h"
 #include "server/http/HttpHandler.h"
-#include "server/http/LoggedPath.h"
 #include "server/http/WorkerPool.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/post.hpp>
 #include <boost/beast/http/error.hpp>
-#include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 #include <spdlog/spdlog.h>
 
@@ -24,7 +22,8 @@ namespace http = boost::beast::http;
 // Requests and pipelined requests queued behind them: room for one head, one body and a
 // little more.
 constexpr size_t kReadChunk = 4096;
-// What a refused client may still send before the connection is closed anyway.
+// What a refused client may still send before the connection is closed anyway: room for an
+// upload just past its own bound, so that it reads its refusal.
 constexpr size_t kMaxLingered = 512 * 1024;
 
 int64_t SteadyNow()
@@ -93,6 +92,11 @@ void HttpSession::Close()
     });
 }
 
+ConnectionProgress HttpSession::Progress() const
+{
+    return {mPhase, mSince, mBytes};
+}
+
 void HttpSession::SetPhase(Phase phase)
 {
     mPhase = phase;
@@ -109,8 +113,13 @@ void HttpSession::WaitForRequest()
         ReadRequest(); // pipelined: the next request is here already
         return;
     }
-    SetPhase(Phase::Idle);
-    mStream.expires_after(mContext.limits.idleTimeout);
+    // A client sends its request as soon as it has connected; one that sends nothing holds
+    // a slot for nobody, so it gets far less time than a client between two requests.
+    const bool fresh = mPhase == Phase::Fresh;
+    if (!fresh) {
+        SetPhase(Phase::Idle);
+    }
+    mStream.expires_after(fresh ? mContext.limits.firstByteTimeout : mContext.limits.idleTimeout);
     mStream.async_read_some(mBuffer.prepare(kReadChunk),
         [self = shared_from_this()](boost::beast::error_code error, size_t bytes) {
             if (error) {
@@ -125,40 +134,62 @@ void HttpSession::WaitForRequest()
 void HttpSession::ReadRequest()
 {
     SetPhase(Phase::Head);
+    mBytes = static_cast<int64_t>(mBuffer.size());
     mParser.emplace();
+    mParser->eager(true);
     mParser->header_limit(static_cast<std::uint32_t>(mContext.limits.maxHead));
     // The parser judges a Content-Length as the head completes, before the path can be looked
-    // at: it gets the larger bound, and OnHead holds each path to its own.
+    // at: it gets the larger bound, and BodyWithinItsBound holds each path to its own.
     mParser->body_limit(std::max(mContext.limits.maxBody, mContext.limits.maxUploadBody));
     // One deadline for the whole request, however it trickles in.
     mStream.expires_after(mContext.limits.headDeadline);
-    http::async_read_header(mStream, mBuffer, *mParser,
-        [self = shared_from_this()](boost::beast::error_code error, size_t) { self->OnHead(error); });
+    Parse();
 }
 
-void HttpSession::OnHead(boost::beast::error_code error)
+void HttpSession::Parse()
 {
-    if (error) {
-        OnRead(error);
-        return;
+    boost::beast::error_code error;
+    while (mBuffer.size() > 0 && !mParser->is_done()) {
+        const size_t used = mParser->put(mBuffer.data(), error);
+        mBuffer.consume(used);
+        if (error == http::error::need_more) {
+            error = {};
+            break;
+        }
+        if (error) {
+            OnRead(error);
+            return;
+        }
+        if (!BodyWithinItsBound()) {
+            return;
+        }
+        if (used == 0) {
+            break;
+        }
     }
-    // The upload path alone may send a body past the common bound, up to its own.
-    const auto& head = mParser->get();
-    const std::string_view target(head.target().data(), head.target().size());
-    const bool upload =
-        head.method() == http::verb::post && mContext.handler.TakesUpload(target.substr(0, target.find('?')));
-    const size_t limit = upload ? mContext.limits.maxUploadBody : mContext.limits.maxBody;
-    if (const auto length = mParser->content_length(); length && *length > limit) {
-        OnRead(http::error::body_limit);
-        return;
-    }
-    mParser->body_limit(limit); // what a chunked body may still bring
     if (mParser->is_done()) {
         OnRead({});
         return;
     }
-    http::async_read(mStream, mBuffer, *mParser,
-        [self = shared_from_this()](boost::beast::error_code failure, size_t) { self->OnRead(failure); });
+    ReadMore();
+}
+
+bool HttpSession::BodyWithinItsBound()
+{
+    if (!mParser->is_header_done()) {
+        return true;
+    }
+    const auto& request = mParser->get();
+    const std::string_view target(request.target().data(), request.target().size());
+    const bool upload =
+        request.method() == http::verb::post && mContext.handler.TakesUpload(target.substr(0, target.find('?')));
+    const size_t limit = upload ? mContext.limits.maxUploadBody : mContext.limits.maxBody;
+    const auto length = mParser->content_length();
+    if ((length && *length > limit) || request.body().size() > limit) {
+        OnRead(http::error::body_limit);
+        return false;
+    }
+    return true;
 }
 
 bool HttpSession::Accepts(const Request& request) const
@@ -171,6 +202,25 @@ bool HttpSession::Accepts(const Request& request) const
     }
     const std::string_view target(request.target().data(), request.target().size());
     return mContext.handler.TakesForms() || mContext.handler.TakesUpload(target.substr(0, target.find('?')));
+}
+
+void HttpSession::ReadMore()
+{
+    const size_t room = mBuffer.max_size() - mBuffer.size();
+    if (room == 0) {
+        OnRead(http::error::buffer_overflow);
+        return;
+    }
+    mStream.async_read_some(mBuffer.prepare(std::min(room, kReadChunk)),
+        [self = shared_from_this()](boost::beast::error_code error, size_t bytes) {
+            if (error) {
+                self->OnRead(error == asio::error::eof ? http::error::partial_message : error);
+                return;
+            }
+            self->mBuffer.commit(bytes);
+            self->mBytes += static_cast<int64_t>(bytes);
+            self->Parse();
+        });
 }
 
 void HttpSession::OnRead(boost::beast::error_code error)
@@ -192,7 +242,7 @@ void HttpSession::OnRead(boost::beast::error_code error)
         const std::string_view target(request.target().data(), request.target().size());
         const auto method = http::to_string(request.method());
         const std::string where = std::string(method.data(), method.size()) + " "
-            + LoggedPath(target.substr(0, target.find('?')));
+            + mContext.handler.LoggedName(target.substr(0, target.find('?')));
         if (static_cast<size_t>(std::distance(request.begin(), request.end())) > mContext.limits.maxFields) {
             Refuse(431, where + ": too many header fields");
         } else if (!Accepts(request)) {
@@ -227,7 +277,7 @@ void HttpSession::Dispatch(const Request& request)
         HttpHandler& handler = self->mContext.handler;
         HttpAnswer answer = handler.Serve(call);
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        spdlog::info("{} code={} {:.3f}ms", LoggedPath(std::string_view(target).substr(0, target.find('?'))),
+        spdlog::info("{} code={} {:.3f}ms", handler.LoggedName(std::string_view(target).substr(0, target.find('?'))),
             answer.code, ms);
         asio::post(self->mStream.get_executor(),
             [self, answer = std::move(answer), keepAlive, work]() mutable { self->Write(std::move(answer), keepAlive); });
@@ -238,9 +288,8 @@ void HttpSession::Refuse(int status, const std::string& what)
 {
     spdlog::info("{} http={}", what, status);
     SetPhase(Phase::Busy);
-    HttpAnswer answer;
+    HttpAnswer answer = mContext.handler.Refusal(status);
     answer.status = status;
-    answer.body = mContext.handler.ErrorBody(status);
     mLingerAfter = true;
     Write(std::move(answer), false);
 }
@@ -275,11 +324,14 @@ void HttpSession::Write(HttpAnswer answer, bool keepAlive)
 
 void HttpSession::Linger()
 {
-    // A refused client may still be sending (an oversized upload). Closing with its bytes unread
-    // would reset the connection, and a reset can destroy the refusal before the client reads
-    // it; so the front stops sending and reads what still comes for a moment.
+    // A refused client may still be sending. Closing with its bytes unread would reset the
+    // connection, and a reset can destroy the refusal before the client reads it; so the
+    // front stops sending and reads what still comes for a moment. The connection no longer
+    // counts as open and gives way to any new one.
     if (mLingered == 0) {
         mClosing = true;
+        SetPhase(Phase::Head);
+        mBytes = 0;
         boost::beast::error_code ignored;
         mStream.socket().shutdown(asio::ip::tcp::socket::shutdown_send, ignored);
         mStream.expires_after(mContext.limits.lingerTimeout);

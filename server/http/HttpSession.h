@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/http/ConnectionProgress.h"
 #include "server/http/HttpLimits.h"
 
 #include <boost/asio/io_context.hpp>
@@ -24,12 +25,14 @@ class WorkerPool;
 struct HttpAnswer;
 
 // One client connection: reads requests one after another (pipelined ones included, in
-// order), hands each to the worker pool and writes its reply. The whole request must arrive
-// within the head deadline; a connection waiting for its next request is closed after the
-// idle time-out. Runs on the one network thread of its io context.
+// order), hands each to the worker pool and writes its reply. A new connection must send
+// its first byte within the first-byte time-out, a whole request must arrive within the head
+// deadline from its first byte, and a connection waiting for its next request is closed
+// after the idle time-out. Counts the bytes of the request arriving, so that the front can
+// tell a slow one from a served one. Runs on the one network thread of its io context.
 class HttpSession : public std::enable_shared_from_this<HttpSession> {
 public:
-    enum class Phase { Idle, Head, Busy };
+    using Phase = ConnectionProgress::Phase;
 
     struct Context {
         const HttpLimits& limits;
@@ -49,9 +52,13 @@ public:
     void Close();
 
     bool IsClosing() const { return mClosing; }
-    Phase CurrentPhase() const { return mPhase; }
-    // When the current phase began, in steady-clock ticks.
-    int64_t PhaseSince() const { return mSince; }
+    // Safe from any thread.
+    ConnectionProgress Progress() const;
+    // The source address whose connections are counted together (see SourceOf).
+    const std::string& Source() const { return mSource; }
+    // The peer's address for logs and limits: an IPv4 address, or an IPv6 address's /64
+    // (one host's usual share), so that one host cannot pose as many.
+    static std::string SourceOf(const boost::asio::ip::tcp::socket& socket);
 
 private:
     using Request = boost::beast::http::request<boost::beast::http::string_body>;
@@ -59,11 +66,12 @@ private:
     void SetPhase(Phase phase);
     void WaitForRequest();
     void ReadRequest();
-    void OnHead(boost::beast::error_code error);
+    void ReadMore();
+    void Parse();
     void OnRead(boost::beast::error_code error);
     bool Accepts(const Request& request) const;
-    // The client's address as the service counts it: an IPv4 address, or an IPv6 /64.
-    static std::string SourceOf(const boost::asio::ip::tcp::socket& socket);
+    // The upload path alone may bring a body past the common bound, up to its own.
+    bool BodyWithinItsBound();
     void Dispatch(const Request& request);
     void Refuse(int status, const std::string& what);
     void Write(HttpAnswer answer, bool keepAlive);
@@ -77,9 +85,10 @@ private:
     std::optional<boost::beast::http::request_parser<boost::beast::http::string_body>> mParser;
     boost::beast::http::response<boost::beast::http::string_body> mResponse;
     std::atomic<bool> mClosing{false};
-    std::atomic<Phase> mPhase{Phase::Idle};
+    std::atomic<Phase> mPhase{Phase::Fresh};
     std::atomic<int64_t> mSince{0};
-    size_t mLingered = 0;      // bytes drained after a refusal
+    std::atomic<int64_t> mBytes{0};
+    size_t mLingered = 0;       // bytes drained after a refusal
     bool mLingerAfter = false; // the reply being written is a refusal
     bool mShut = false;
 };

@@ -3,6 +3,7 @@
 #include "server/db/Database.h"
 #include "server/db/Transaction.h"
 #include "server/store/Amount.h"
+#include "server/store/DailyCreditStore.h"
 #include "server/store/ReplayStore.h"
 
 namespace parkfuse::server {
@@ -49,17 +50,24 @@ bool BalanceStore::Apply(Connection& connection, std::string_view userId, std::s
     return true;
 }
 
-bool BalanceStore::Change(std::string_view userId, std::string_view currency, int64_t delta,
-    std::string_view source, int64_t now, const RequestMark* mark)
+BalanceStore::Outcome BalanceStore::Change(std::string_view userId, std::string_view currency, int64_t delta,
+    std::string_view source, int64_t now, const RequestMark* mark, int64_t dailyCreditLimit, const Check& check)
 {
     auto connection = mDatabase.Acquire();
     Transaction transaction(*connection);
     ReplayStore::Record(*connection, mark);
+    if (delta > 0 && dailyCreditLimit != kNoDailyLimit
+        && !DailyCreditStore::Add(*connection, userId, currency, delta, dailyCreditLimit, now)) {
+        return Outcome::OverDailyLimit;
+    }
     if (!Apply(*connection, userId, currency, delta, source, now)) {
-        return false;
+        return delta < 0 ? Outcome::TooLow : Outcome::AtMaximum;
+    }
+    if (check) {
+        check(*connection);
     }
     transaction.Commit();
-    return true;
+    return Outcome::Applied;
 }
 
 int64_t BalanceStore::Query(std::string_view userId, std::string_view currency)

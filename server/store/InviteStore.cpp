@@ -12,20 +12,27 @@ namespace {
 
 struct Party {
     std::string userId;
+    std::string appKey;
     std::string currency;
     std::string inviteCode;
     std::string fromInviteCode;
 };
 
-std::optional<Party> FindParty(Connection& connection, const char* where, std::string_view value)
+// where is one of this file's own conditions, never outside input; it binds value and, when
+// given, the application.
+std::optional<Party> FindParty(
+    Connection& connection, const char* where, std::string_view value, std::string_view appKey = {})
 {
     auto row = connection.Prepare(
-        std::string("SELECT user_id, currency, invite_code, from_invite_code FROM accounts WHERE ") + where);
+        std::string("SELECT user_id, app_key, currency, invite_code, from_invite_code FROM accounts WHERE ") + where);
     row.Bind(1, value);
+    if (!appKey.empty()) {
+        row.Bind(2, appKey);
+    }
     if (!row.Step()) {
         return std::nullopt;
     }
-    return Party{row.Text(0), row.Text(1), row.Text(2), row.Text(3)};
+    return Party{row.Text(0), row.Text(1), row.Text(2), row.Text(3), row.Text(4)};
 }
 
 } // namespace
@@ -46,7 +53,8 @@ InviteStore::Result InviteStore::Accept(std::string_view inviteeId, std::string_
     if (invitee->inviteCode == code) {
         return Result::OwnCode;
     }
-    const auto inviter = FindParty(*connection, "invite_code = ?", code);
+    // Invitations join players of one application: another application's code is unknown here.
+    const auto inviter = FindParty(*connection, "invite_code = ? AND app_key = ?", code, invitee->appKey);
     if (!inviter) {
         return Result::UnknownCode;
     }

@@ -6,6 +6,9 @@ namespace parkfuse::server {
 namespace {
 
 constexpr int64_t kDay = 86'400;
+// The database sums a day's amounts in two parts, each of which stays far inside 64 bits
+// however many and however large the changes; the parts are joined here with a cap.
+constexpr int64_t kSplit = int64_t{1} << 20;
 
 } // namespace
 
@@ -37,15 +40,20 @@ std::vector<ReportStore::Day> ReportStore::LastDays(int64_t now, int days)
             day->accounts = accounts.Int(1);
         }
     }
+    // Division and remainder go toward zero on both stores, so a negative delta's parts negate
+    // without overflow.
     auto ledger = connection->Prepare(
-        "SELECT created_at - created_at % ?1, SUM(CASE WHEN delta > 0 THEN delta ELSE 0 END),"
-        " SUM(CASE WHEN delta < 0 THEN -delta ELSE 0 END) FROM ledger"
-        " WHERE created_at >= ?2 GROUP BY 1");
-    ledger.Bind(1, kDay).Bind(2, first);
+        "SELECT created_at - created_at % ?1,"
+        " SUM(CASE WHEN delta > 0 THEN delta / ?3 ELSE 0 END), SUM(CASE WHEN delta > 0 THEN delta % ?3 ELSE 0 END),"
+        " SUM(CASE WHEN delta < 0 THEN -(delta / ?3) ELSE 0 END), SUM(CASE WHEN delta < 0 THEN -(delta % ?3) ELSE 0 END)"
+        " FROM ledger WHERE created_at >= ?2 GROUP BY 1");
+    ledger.Bind(1, kDay).Bind(2, first).Bind(3, kSplit);
     while (ledger.Step()) {
         if (Day* day = slot(ledger.Int(0))) {
-            day->issued = ledger.Int(1);
-            day->spent = ledger.Int(2);
+            day->issued.Add(ledger.Int(1), kSplit);
+            day->issued.Add(ledger.Int(2));
+            day->spent.Add(ledger.Int(3), kSplit);
+            day->spent.Add(ledger.Int(4));
         }
     }
     return out;

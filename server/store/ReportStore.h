@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/store/CappedSum.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -15,8 +17,8 @@ public:
     struct Day {
         int64_t day = 0; // Unix seconds of the day's start (UTC)
         int64_t accounts = 0;
-        int64_t issued = 0; // thousandths credited
-        int64_t spent = 0;  // thousandths debited, as a positive number
+        CappedSum issued; // thousandths credited
+        CappedSum spent;  // thousandths debited, as a positive number
     };
     struct LedgerRow {
         int64_t at = 0;

@@ -36,6 +36,8 @@ std::optional<std::string> ServiceSettings::Assign(std::string_view name, std::s
         return setAmount(inviteRewardAmount);
     } else if (name == "fillInviteRewardAmount") {
         return setAmount(fillInviteRewardAmount);
+    } else if (name == "dailyCreditLimit") {
+        return setAmount(dailyCreditLimit);
     } else if (name == "currencyName") {
         currencyName = value;
     } else if (name == "currencyImg") {
@@ -55,9 +57,15 @@ std::vector<std::pair<std::string, std::string>> ServiceSettings::Entries() cons
         {"inviteUrl", inviteUrl},
         {"inviteRewardAmount", inviteRewardAmount},
         {"fillInviteRewardAmount", fillInviteRewardAmount},
+        {"dailyCreditLimit", dailyCreditLimit},
         {"currencyName", currencyName},
         {"currencyImg", currencyImg},
     };
+}
+
+int64_t ServiceSettings::DailyCreditLimit() const
+{
+    return Amount::Parse(dailyCreditLimit).value_or(0);
 }
 
 std::string ServiceSettings::InviteLink(std::string_view code) const

@@ -116,7 +116,7 @@ TEST(MissionDialogTest, CollectingDailyAndAchievementMissionsResortsTheLists)
     json state = game.State();
     EXPECT_EQ(state.at("receivedRecords"), json::array({1001}));
     EXPECT_EQ(state.at("missionTimes"), 1);
-    EXPECT_EQ(state.at("diamonds").get<double>(), diamonds + 300);
+    EXPECT_EQ(state.at("diamonds").get<double>(), diamonds + 15) << "the login mission's 15";
     EXPECT_EQ(game.Text("**/dailyList/Content/MissionItem0/buttonReceive/textReceive"), "Received");
     EXPECT_FALSE(game.Interactable("**/dailyList/Content/MissionItem0/buttonReceive"));
     const auto resorted = game.ActiveChildren("**/dailyList/Content");

@@ -37,7 +37,7 @@ TEST(WorkDialogTest, AFiveMinuteShiftRunsOnTheClockAndIsCollectedAtItsEnd)
             EXPECT_TRUE(game.Interactable(Row(i, "buttonWork"))) << i;
         }
         EXPECT_EQ(game.Text(Row(0, "textDuration")), "5 minutes");
-        EXPECT_EQ(game.Text(Row(0, "Reward/reward")), "+14.0K") << "7000 at level 2's work scale of 2";
+        EXPECT_EQ(game.Text(Row(0, "Reward/reward")), "+1.8K") << "900 at level 2's work scale of 2";
 
         game.Tap(Row(0, "buttonWork"));
         game.Frames(2);
@@ -70,7 +70,7 @@ TEST(WorkDialogTest, AFiveMinuteShiftRunsOnTheClockAndIsCollectedAtItsEnd)
     EXPECT_EQ(game.Text("**/working/textState"), "Car Wash...");
     game.Do({{"cmd", "clock"}, {"advance", 60}});
     game.Wait(0.6);
-    EXPECT_EQ(game.Text("**/working/textState"), "Receivable");
+    EXPECT_EQ(game.Text("**/working/textState"), "Ready to collect");
     EXPECT_EQ(game.Text("**/working/textRest"), "00:00:00");
     EXPECT_EQ(game.Text(Row(0, "buttonWork/state")), "Receive");
 
@@ -81,8 +81,8 @@ TEST(WorkDialogTest, AFiveMinuteShiftRunsOnTheClockAndIsCollectedAtItsEnd)
     game.DismissReward();
     EXPECT_EQ(state.at("work").at("id"), -1);
     // Besides the shift, the tutorial's car on the track pays 28.5 a second, at most once here.
-    EXPECT_GE(state.at("coins").get<double>(), coins + 14000);
-    EXPECT_LE(state.at("coins").get<double>(), coins + 14000 + 28.5);
+    EXPECT_GE(state.at("coins").get<double>(), coins + 1800);
+    EXPECT_LE(state.at("coins").get<double>(), coins + 1800 + 28.5);
     EXPECT_FALSE(game.Visible("**/Banner/working"));
     for (int i = 0; i < 6; ++i) {
         EXPECT_EQ(game.Text(Row(i, "buttonWork/state")), "Work") << i;

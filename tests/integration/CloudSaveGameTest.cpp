@@ -149,11 +149,27 @@ protected:
         return state;
     }
 
-    // A new recovery code, made through the settings panel; the panel closed again.
-    static std::string MakeCode(HeadlessGame& game)
+    // The settings panel and its cloud-save panel over it.
+    static void OpenCloudPanel(HeadlessGame& game)
     {
         game.Ask({{"cmd", "tap"}, {"node", "**/buttonSettings"}});
         game.Ask({{"cmd", "frames"}, {"n", 3}});
+        game.Ask({{"cmd", "tap"}, {"node", "**/buttonCloud"}});
+        game.Ask({{"cmd", "frames"}, {"n", 2}});
+    }
+    // The back key, once for each panel open.
+    static void Back(HeadlessGame& game, int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            game.Ask({{"cmd", "key"}, {"key", "Escape"}});
+            game.Ask({{"cmd", "frames"}, {"n", 2}});
+        }
+    }
+
+    // A new recovery code, made through the settings panel; the panels closed again.
+    static std::string MakeCode(HeadlessGame& game)
+    {
+        OpenCloudPanel(game);
         game.Ask({{"cmd", "tap"}, {"node", "**/buttonNewCode"}});
         game.Ask({{"cmd", "frames"}, {"n", 2}});
         game.Ask({{"cmd", "tap"}, {"node", "**/confirmPanel/Panel/buttonConfirm"}});
@@ -163,14 +179,13 @@ protected:
             code = game.Ask({{"cmd", "find"}, {"node", "**/textRecoveryCode"}}).value("text", "");
         }
         EXPECT_EQ(code.size(), 29u) << code;
-        game.Ask({{"cmd", "key"}, {"key", "Escape"}});
-        game.Ask({{"cmd", "frames"}, {"n", 2}});
-        // Shown once: gone with the panel.
-        game.Ask({{"cmd", "tap"}, {"node", "**/buttonSettings"}});
+        // Shown once: gone with the panel, which the back key closes alone.
+        Back(game, 1);
+        EXPECT_TRUE(game.Ask({{"cmd", "find"}, {"node", "**/buttonCloud"}}).value("visible", false));
+        game.Ask({{"cmd", "tap"}, {"node", "**/buttonCloud"}});
         game.Ask({{"cmd", "frames"}, {"n", 2}});
         EXPECT_EQ(game.Ask({{"cmd", "find"}, {"node", "**/textRecoveryCode"}}).value("text", "?"), "");
-        game.Ask({{"cmd", "key"}, {"key", "Escape"}});
-        game.Ask({{"cmd", "frames"}, {"n", 2}});
+        Back(game, 2);
         return code;
     }
 
@@ -178,8 +193,12 @@ protected:
     // and confirms; the state once the game has started over, or the state with the refusal.
     static json UseCode(HeadlessGame& game, const std::string& code, bool fromOffer)
     {
-        game.Ask({{"cmd", "tap"}, {"node", fromOffer ? "**/recoveryOffer" : "**/buttonSettings"}});
-        game.Ask({{"cmd", "frames"}, {"n", 3}});
+        if (fromOffer) {
+            game.Ask({{"cmd", "tap"}, {"node", "**/recoveryOffer"}});
+            game.Ask({{"cmd", "frames"}, {"n", 3}});
+        } else {
+            OpenCloudPanel(game);
+        }
         game.Ask({{"cmd", "tap"}, {"node", "**/inputRecoveryCode"}});
         game.Ask({{"cmd", "type"}, {"node", "**/inputRecoveryCode"}, {"text", code}});
         game.Ask({{"cmd", "tap"}, {"node", "**/buttonUseCode"}});
@@ -246,7 +265,7 @@ TEST_F(CloudSaveGameTest, ARecoveryCodeBringsTheGameToAFreshFolderAndTheNewerGam
     EXPECT_EQ(refused.value("toasts", json::array()), json::array({"That recovery code is not right."}));
     EXPECT_EQ(refused.value("scene", ""), "Main");
     EXPECT_EQ(refused.at("backend").value("userId", ""), fresh.at("backend").value("userId", ""));
-    second->Ask({{"cmd", "key"}, {"key", "Escape"}});
+    Back(*second, 2);
     second->Wait(2);
 
     // The right code, as typed by a person: the first computer's game, account and all.
@@ -307,12 +326,11 @@ TEST_F(CloudSaveGameTest, AGameNewerThanTheCloudsGoesUpAndTheCloudsIsKeptAsideOn
     const json mine = offline->State();
     EXPECT_FALSE(mine.at("cloud").value("connected", true));
     EXPECT_EQ(mine.at("cloud").value("uploads", -1), 0) << "offline: nothing goes up";
-    offline->Ask({{"cmd", "tap"}, {"node", "**/buttonSettings"}});
-    offline->Ask({{"cmd", "frames"}, {"n", 2}});
-    EXPECT_EQ(offline->Ask({{"cmd", "find"}, {"node", "**/textCloudStatus"}}).value("text", ""),
-              "Offline: kept on this computer only.");
+    OpenCloudPanel(*offline);
+    for (const char* line : {"**/textCloudEntry", "**/textCloudStatus"})
+        EXPECT_EQ(offline->Ask({{"cmd", "find"}, {"node", line}}).value("text", ""), "Offline: kept on this computer only.");
     EXPECT_FALSE(offline->Ask({{"cmd", "find"}, {"node", "**/buttonRestoreCloud"}}).value("interactable", true));
-    offline->Ask({{"cmd", "key"}, {"key", "Escape"}});
+    Back(*offline, 2);
     EXPECT_EQ(offline->Quit(), 0);
 
     // Online again: the game here wins over the cloud's and goes up; the cloud's is kept aside

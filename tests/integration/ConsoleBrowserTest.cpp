@@ -27,7 +27,9 @@ class ConsoleBrowserTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        mApp = server::Seed::Load(PARKFUSE_SERVER_SEED).apps.front();
+        const server::Seed seed = server::Seed::Load(PARKFUSE_SERVER_SEED);
+        mApp = seed.apps.front();
+        mCost = seed.catalogue.products.front().cost;
         mPort = mServer.Start({"--listen", "127.0.0.1:0", "--console-listen", "127.0.0.1:0", "--db",
                                   (mTemp.Path() / "server.sqlite3").string()},
             mTemp.Path() / "server.log", {std::string("PARKFUSE_CONSOLE_PASSWORD=") + kPassword});
@@ -38,12 +40,15 @@ protected:
         ASSERT_NE(mConsole.substr(mConsole.rfind(':') + 1), std::to_string(mPort));
     }
 
-    // An account with 60000 diamonds that asks for the $5 product (50000).
+    // An account with 10000 diamonds more than the $5 product (the seed's first) costs, which asks
+    // for it; credited from a source the game never sends, so that the account is held.
     std::string AccountWithWithdrawal(GameClient& game)
     {
         const std::string user = game.Register();
         EXPECT_EQ(game.Get("/api/extApi/sign/user/data/change",
-                          {{"dataKey", mApp.currency}, {"value", "60000"}, {"source", "test"}, {"type", "increase"}}, user)
+                          {{"dataKey", mApp.currency}, {"value", std::to_string(mCost + 10000)}, {"source", "test"},
+                           {"type", "increase"}},
+                          user)
                       .value("code", -1),
             0);
         EXPECT_EQ(game.Get("/api/extApi/h5/withdraw",
@@ -80,6 +85,7 @@ protected:
     testing_support::TempFolder mTemp;
     ServerProcess mServer;
     server::AppInfo mApp;
+    std::int64_t mCost = 0; // diamonds of the seed's first product, the $5 one
     int mPort = 0;
     std::string mConsole;
 };
@@ -104,10 +110,22 @@ TEST_F(ConsoleBrowserTest, AnOperatorSignsInAndDecidesWithdrawals)
     ASSERT_NE(browser.Find("svg"), "") << "the overview with its charts after signing in";
     Shoot(browser, "overview");
 
+    // Diamonds credited from a source the game never sends hold both accounts: their requests
+    // wait, marked, until the operator clears one on the held accounts' page.
     browser.Open(mConsole + "/withdrawals");
     ASSERT_NE(browser.Find("#w1"), "");
     ASSERT_NE(browser.Find("#w2"), "");
+    EXPECT_EQ(browser.Find("#w1 button.ok"), "") << "no approval while held";
+    EXPECT_EQ(browser.Text(browser.Find("#w1 a.tag")), "held");
     Shoot(browser, "withdrawals");
+    browser.Open(mConsole + "/holds");
+    ASSERT_NE(browser.Find("#h" + paid), "");
+    Shoot(browser, "holds-waiting");
+    browser.Click(browser.Find("#h" + paid + " button.ok"));
+    EXPECT_TRUE(browser.AcceptDialog()) << "a clear is confirmed first";
+    ASSERT_TRUE(WaitForUrl(browser, "notice="));
+    EXPECT_EQ(browser.Text(browser.Find("p.notice")), "Account " + paid + " cleared; its withdrawals can be approved.");
+    browser.Open(mConsole + "/withdrawals");
 
     browser.Click(browser.Find("#w1 button.ok"));
     EXPECT_TRUE(browser.AcceptDialog()) << "an approval is confirmed first";
@@ -122,12 +140,12 @@ TEST_F(ConsoleBrowserTest, AnOperatorSignsInAndDecidesWithdrawals)
     Shoot(browser, "withdrawals-decided");
 
     EXPECT_DOUBLE_EQ(Balance(game, paid), 10000);
-    EXPECT_DOUBLE_EQ(Balance(game, refused), 60000);
+    EXPECT_DOUBLE_EQ(Balance(game, refused), static_cast<double>(mCost + 10000));
 
     browser.Open(mConsole + "/accounts?q=" + refused);
     EXPECT_NE(browser.Find("form[data-confirm] button.no"), "") << "the block button";
     Shoot(browser, "accounts");
-    for (const char* page : {"settings", "ads", "audit"}) {
+    for (const char* page : {"holds", "settings", "ads", "audit"}) {
         browser.Open(mConsole + "/" + page);
         EXPECT_NE(browser.Find("nav a.on"), "") << page;
         Shoot(browser, page);

@@ -231,10 +231,12 @@ TEST_F(ExactlyOnceTest, AWithdrawalWhoseReplyIsHeldAcrossAKillIsChargedOnce)
     double expected = 0;
     {
         auto game = FirstGame();
-        const double cost = 50000; // the cheapest product of the shipped catalogue, "$5"
+        // The cheapest product of the shipped catalogue, "$5".
+        const auto cost = static_cast<double>(server::Seed::Load(PARKFUSE_SERVER_SEED).catalogue.products.front().cost);
         // Enough for two: a second charge would go through.
         ASSERT_EQ(GameClient(mPorts[0], mApp)
-                      .Get(kChange, {{"dataKey", mApp.currency}, {"value", "100000"}, {"source", "Test_Credit"},
+                      .Get(kChange, {{"dataKey", mApp.currency}, {"value", std::to_string(static_cast<std::int64_t>(2 * cost))},
+                                     {"source", "Test_Credit"},
                                      {"type", "increase"}},
                            mUser)
                       .value("code", -1),

@@ -32,7 +32,9 @@ class PostgresServersTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        mApp = server::Seed::Load(PARKFUSE_SERVER_SEED).apps.front();
+        const server::Seed seed = server::Seed::Load(PARKFUSE_SERVER_SEED);
+        mApp = seed.apps.front();
+        mCost = seed.catalogue.products.front().cost;
         mUrl = PostgresInstance::Shared().CreateDatabase();
         for (size_t i = 0; i < mServers.size(); ++i) {
             mPorts[i] = mServers[i].Start({"--listen", "127.0.0.1:0", "--db", mUrl},
@@ -81,6 +83,7 @@ protected:
 
     testing_support::TempFolder mTemp;
     server::AppInfo mApp;
+    std::int64_t mCost = 0; // diamonds of the product the withdrawals ask for
     std::string mUrl;
     std::array<ServerProcess, 2> mServers;
     std::array<int, 2> mPorts{};
@@ -90,14 +93,14 @@ TEST_F(PostgresServersTest, TheSameSignedRequestCountsOnceAcrossProcesses)
 {
     const std::string user = GameClient(mPorts[0], mApp).Register();
     ASSERT_EQ(user.size(), 32u);
-    const std::string credit = Credit(user, "60000");
+    const std::string credit = Credit(user, std::to_string(mCost + 10000));
     std::array<int, 2> codes{};
     std::thread other([&] { codes[1] = Send(mPorts[1], credit); });
     codes[0] = Send(mPorts[0], credit);
     other.join();
     EXPECT_EQ(std::min(codes[0], codes[1]), 0);
     EXPECT_EQ(std::max(codes[0], codes[1]), kReplayed);
-    EXPECT_EQ(Balance(user), 60000);
+    EXPECT_EQ(Balance(user), static_cast<double>(mCost + 10000));
 
     const std::string withdrawal = Withdrawal(user, "+15550100");
     std::thread again([&] { codes[1] = Send(mPorts[1], withdrawal); });
@@ -152,7 +155,7 @@ TEST_F(PostgresServersTest, TheSameKeyCountsOnceAcrossProcessesHoweverItIsStampe
 TEST_F(PostgresServersTest, ConcurrentWithdrawalsOnTwoProcessesNeverOverdraw)
 {
     const std::string user = GameClient(mPorts[0], mApp).Register();
-    ASSERT_EQ(Send(mPorts[0], Credit(user, "500000")), 0); // ten withdrawals of 50000
+    ASSERT_EQ(Send(mPorts[0], Credit(user, std::to_string(10 * mCost))), 0); // ten withdrawals
     std::vector<std::string> targets;
     for (int i = 0; i < 60; ++i) {
         targets.push_back(Withdrawal(user, "+1555" + std::to_string(100000 + i)));
@@ -208,6 +211,21 @@ TEST_F(PostgresServersTest, LostConnectionsAnswerUnavailableAndRecover)
     EXPECT_EQ(served, 3);
     EXPECT_GE(unavailable, 1);
     EXPECT_EQ(Balance(user, 0), credited);
+
+    // One line when the outage began and one when it ended, not one per refused request.
+    EXPECT_EQ(mServers[0].Terminate(), 0);
+    const std::string log = testing_support::ReadFile(mTemp.Path() / "server0.log");
+    auto count = [&log](const std::string& text) {
+        int found = 0;
+        for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) {
+            ++found;
+        }
+        return found;
+    };
+    EXPECT_EQ(count("database unavailable"), 1) << log;
+    EXPECT_EQ(count("database reachable again after"), 1) << log;
+    EXPECT_EQ(count(" error "), 1) << log;
+    EXPECT_NE(log.find(" attempts failed meanwhile"), std::string::npos) << log;
 }
 
 } // namespace

@@ -11,9 +11,18 @@
 
 namespace parkfuse::test {
 
-RawConnection::RawConnection(int port)
+RawConnection::RawConnection(int port, const char* source)
 {
     mFd = socket(AF_INET, SOCK_STREAM, 0);
+    if (mFd >= 0 && source != nullptr) {
+        sockaddr_in from{};
+        from.sin_family = AF_INET;
+        if (inet_pton(AF_INET, source, &from.sin_addr) != 1
+            || bind(mFd, reinterpret_cast<sockaddr*>(&from), sizeof(from)) != 0) {
+            close(mFd);
+            mFd = -1;
+        }
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(static_cast<uint16_t>(port));

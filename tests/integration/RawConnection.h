@@ -16,7 +16,9 @@ public:
         std::string body;
     };
 
-    explicit RawConnection(int port);
+    // source: a local address to connect from (any of 127.0.0.0/8 on loopback); the
+    // kernel's choice when null.
+    explicit RawConnection(int port, const char* source = nullptr);
     RawConnection(RawConnection&& other) noexcept;
     RawConnection(const RawConnection&) = delete;
     RawConnection& operator=(const RawConnection&) = delete;

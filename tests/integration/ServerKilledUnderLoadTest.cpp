@@ -123,7 +123,10 @@ TEST(ServerKilledUnderLoadTest, BalancesLedgerAndAnsweredChangesSurviveEveryKill
 {
     testing_support::TempFolder dir;
     const std::string db = (dir / "server.sqlite3").string();
-    const server::AppInfo app = server::Seed::Load(PARKFUSE_SERVER_SEED).apps.front();
+    const server::Seed seed = server::Seed::Load(PARKFUSE_SERVER_SEED);
+    const server::AppInfo app = seed.apps.front();
+    // Increases up to three fifths of the product's cost, so that some withdrawals pass and some do not.
+    const auto most = static_cast<unsigned long>(seed.catalogue.products.front().cost * 3 / 5);
     const std::vector<std::string> args{"--listen", "127.0.0.1:0", "--db", db};
 
     ServerProcess server;
@@ -151,7 +154,7 @@ TEST(ServerKilledUnderLoadTest, BalancesLedgerAndAnsweredChangesSurviveEveryKill
                 if (roll < 85) {
                     const bool up = roll < 55;
                     code = client.Get("/api/extApi/sign/user/data/change",
-                        {{"dataKey", app.currency}, {"value", std::to_string(1 + random() % 30000)},
+                        {{"dataKey", app.currency}, {"value", std::to_string(1 + random() % most)},
                          {"source", tag}, {"type", up ? "increase" : "decrease"}},
                         users[static_cast<std::size_t>(c)]);
                 } else {

@@ -22,6 +22,11 @@ using testing_support::ReadFile;
 class ServerProcessTest : public testing::Test {
 protected:
     void SetUp() override { mApp = server::Seed::Load(PARKFUSE_SERVER_SEED).apps.front(); }
+    // 10042.5 diamonds more than the seed's first product costs, which the test withdraws.
+    static std::string CreditText()
+    {
+        return std::to_string(server::Seed::Load(PARKFUSE_SERVER_SEED).catalogue.products.front().cost + 10042) + ".5";
+    }
 
     std::vector<std::string> Args() const
     {
@@ -45,7 +50,9 @@ TEST_F(ServerProcessTest, RestartKeepsAccountsAndBalancesAndLogsNoPersonalData)
         user = client.Get("/api/extApi/sign/register")["data"].value("userId", "");
         ASSERT_EQ(user.size(), 32u);
         EXPECT_EQ(client.Get("/api/extApi/sign/user/data/change",
-                      {{"dataKey", "pfDiamond"}, {"value", "60042.5"}, {"source", "Level_3"}, {"type", "increase"}}, user)
+                      {{"dataKey", "pfDiamond"}, {"value", CreditText()}, {"source", "Level_3"},
+                       {"type", "increase"}},
+                      user)
                       .value("code", -1),
             0);
         EXPECT_EQ(client.Get("/api/extApi/h5/withdraw",
@@ -124,6 +131,25 @@ TEST_F(ServerProcessTest, AppSecretCanBeOverriddenFromTheEnvironment)
     overridden.secret = "another-key";
     EXPECT_EQ(GameClient(port, overridden).Get("/api/extApi/time").value("code", -1), 0);
     EXPECT_EQ(process.Terminate(), 0);
+}
+
+// The flag, then PARKFUSE_SERVER_DB: an admin command's --db is never overridden by the variable.
+TEST_F(ServerProcessTest, AnAdminCommandsDatabaseFlagBeatsTheEnvironment)
+{
+    const auto fromEnv = mDir / "env.sqlite3";
+    const auto fromFlag = mDir / "flag.sqlite3";
+    setenv("PARKFUSE_SERVER_DB", fromEnv.c_str(), 1);
+    struct Unset {
+        ~Unset() { unsetenv("PARKFUSE_SERVER_DB"); }
+    } unset;
+    int exitCode = -1;
+    ServerProcess::Run({"admin", "settings", "--db", fromFlag.string()}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(fromFlag));
+    EXPECT_FALSE(std::filesystem::exists(fromEnv));
+    ServerProcess::Run({"admin", "settings"}, &exitCode);
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_TRUE(std::filesystem::exists(fromEnv));
 }
 
 // A device whose clock is an hour or a day off still learns the server's time.

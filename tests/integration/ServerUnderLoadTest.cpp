@@ -113,7 +113,7 @@ TEST_F(ServerUnderLoadTest, SlowClientsHoldNothingAndAreCutAtTheDeadline)
 // Past the connection cap, idle connections make room for new ones, longest idle first.
 TEST_F(ServerUnderLoadTest, IdleConnectionsMakeRoomAtTheCap)
 {
-    ASSERT_GT(Start({"--max-connections", "40", "--idle-timeout", "60"}), 0);
+    ASSERT_GT(Start({"--max-connections", "40", "--idle-timeout", "60", "--first-byte-timeout", "60"}), 0);
     std::vector<RawConnection> idle;
     for (int i = 0; i < 100; ++i) {
         idle.emplace_back(mPort);
@@ -242,6 +242,8 @@ TEST_F(ServerUnderLoadTest, LogHoldsNoQueryTextAfterGarbageAndPipelinedInput)
         "GET /api/extApi/h5/withdraw&phone=" + phone + " HTTP/1.1\r\nHost: x\r\n\r\n",
         "GET /\x1b]0;title\x07" + email + " HTTP/1.1\r\nHost: x\r\n\r\n",
         "POST /api/extApi/time?email=" + email + " HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc",
+        "GET /" + phone + "/" + email + " HTTP/1.1\r\nHost: x\r\n\r\n",
+        "POST /" + phone + "/" + email + " HTTP/1.1\r\nHost: x\r\nContent-Length: 3\r\n\r\nabc",
     };
     for (const auto& bytes : garbage) {
         RawConnection connection(mPort);
@@ -264,8 +266,10 @@ TEST_F(ServerUnderLoadTest, LogHoldsNoQueryTextAfterGarbageAndPipelinedInput)
     const std::string log = ReadFile(mTemp / "server.log");
     EXPECT_NE(log.find("/api/extApi/h5/withdraw code=1301"), std::string::npos) << log;
     EXPECT_NE(log.find("http=400"), std::string::npos) << log;
+    EXPECT_NE(log.find("/#/*@... code=404"), std::string::npos) << log;
+    EXPECT_NE(log.find("POST /#/*@... http=404"), std::string::npos) << log;
     for (const std::string& hidden : {phone, email, std::string("leaky"), std::string("EVIL"), std::string("sign="),
-             std::string("timestamp="), std::string("phone"), std::string("title"), user}) {
+             std::string("timestamp="), std::string("phone"), std::string("title"), std::string("mail.test"), user}) {
         EXPECT_EQ(log.find(hidden), std::string::npos) << hidden << " in\n" << log;
     }
     for (const char c : log) {

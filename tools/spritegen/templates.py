@@ -59,6 +59,8 @@ FINGER_CLIPS = {
 }
 HOLE_CLIP = {"Pulse": {"loop": True, "duration": 1.0, "tracks": {"alpha": [
     {"t": 0, "v": 1}, {"t": 0.5, "v": 0.35, "ease": "inOutQuad"}, {"t": 1.0, "v": 1, "ease": "inOutQuad"}]}}}
+HINT_CLIP = {"Pulse": {"loop": True, "duration": 1.4, "tracks": {"alpha": [
+    {"t": 0, "v": 1}, {"t": 0.7, "v": 0.55, "ease": "inOutQuad"}, {"t": 1.4, "v": 1, "ease": "inOutQuad"}]}}}
 BOX_CLIP = {"Idle": {"loop": True, "duration": 1.6, "tracks": {"scale": [
     {"t": 0, "v": [1, 1]}, {"t": 0.2, "v": [1.08, 0.94], "ease": "outQuad"}, {"t": 0.4, "v": [0.96, 1.06], "ease": "outQuad"},
     {"t": 0.6, "v": [1, 1], "ease": "outQuad"}, {"t": 1.6, "v": [1, 1]}]}}}
@@ -102,6 +104,14 @@ def recycle_area():
                       [label("0", 44, WHITE, "left")])], active=False)
 
 
+def recycle_hint():
+    # Over the buy button, where the recycle area opens while a car is dragged.
+    return node("recycleHint", at(360, BUY_POS[1] - 82, 660, 44),
+                [image("Board/pill", color=GOLD), {"type": "Animator", "state": "Pulse", "clips": HINT_CLIP}],
+                [node("hintText", None, [label("No merges left: drag a car down here to recycle it", 22, INK)])],
+                active=False)
+
+
 def effects():
     def pieces(sprite, count):
         return [node(f"Piece{i}", centre(0, 0, 64, 64), [image(sprite)]) for i in range(count)]
@@ -138,6 +148,7 @@ def board_template():
               node("totalEarnSpeed", {"pivot": [0, 0.5], "pos": [70, 0], "size": [-80, 0]}, [label("0/秒", 30, INK, "left")])]),
         buy_button(),
         recycle_area(),
+        recycle_hint(),
         node("inSpeedup", at(TRACK_POS[0] + 150, TRACK_POS[1], 150, 58), [image("Board/pill", color="#2389C7E6")],
              [node("Badge", {"anchors": [0, 0.5, 0, 0.5], "pos": [26, 0], "size": [70, 70]}, [image("Board/speedup_badge")]),
               node("speedupCount", {"pivot": [0, 0.5], "pos": [64, 0], "size": [-72, 0]}, [label("0", 32, WHITE, "left")])],

@@ -8,6 +8,7 @@
 #include "engine/ui/TextInput.h"
 #include "game/backend/CloudSave.h"
 #include "game/backend/Pelmora.h"
+#include "game/data/Texts.h"
 #include "game/foundation/TimeHelper.h"
 #include "game/ui/framework/MessageManager.h"
 #include "game/ui/loading/GameReload.h"
@@ -67,7 +68,7 @@ void CloudSaveRows::OnDisabled()
     if (textRecoveryCode != nullptr)
         textRecoveryCode->SetText("");
     if (textCodeHint != nullptr)
-        textCodeHint->SetText(kNoCode);
+        textCodeHint->SetText(Tr(kNoCode));
     if (inputRecoveryCode != nullptr)
         inputRecoveryCode->SetText("", false);
 }
@@ -92,16 +93,16 @@ std::string CloudSaveRows::StatusText()
     const Pelmora* client = Pelmora::Find();
     const CloudSave* cloud = CloudSave::IsDisposed() ? nullptr : CloudSave::Instance();
     if (client == nullptr || !client->Online() || cloud == nullptr)
-        return "Offline: kept on this computer only.";
+        return Tr("Offline: kept on this computer only.");
     if (!cloud->Connected())
-        return "Not signed in: nothing is uploaded.";
+        return Tr("Not signed in: nothing is uploaded.");
     if (cloud->NewerInCloud())
-        return "The cloud has a newer save.";
+        return Tr("The cloud has a newer save.");
     if (cloud->Uploading())
-        return "Uploading...";
+        return Tr("Uploading...");
     if (cloud->LastUploadAt() == 0)
-        return "Not uploaded yet.";
-    return "Last upload: " + TimeText(cloud->LastUploadAt());
+        return Tr("Not uploaded yet.");
+    return TrFormat("Last upload: {0}", TimeText(cloud->LastUploadAt()));
 }
 
 void CloudSaveRows::ShowStatus()
@@ -144,8 +145,8 @@ void CloudSaveRows::OnClickRestore()
             Toast(CloudSave::NO_SAVE);
             return;
         }
-        Confirm("Replace this game with the cloud save of " + TimeText(cloud->Newest()->savedAt) +
-                    "? This game is kept aside.",
+        Confirm(TrFormat("Replace this game with the cloud save of {0}? This game is kept aside.",
+                         TimeText(cloud->Newest()->savedAt)),
                 "Restore", [self, cloud] {
                     if (CloudSaveRows* live = self.Get())
                         live->Busy(true);
@@ -184,7 +185,7 @@ void CloudSaveRows::OnClickNewCode()
             if (rows->textRecoveryCode != nullptr)
                 rows->textRecoveryCode->SetText(code);
             if (rows->textCodeHint != nullptr)
-                rows->textCodeHint->SetText(kCodeHint);
+                rows->textCodeHint->SetText(Tr(kCodeHint));
         });
     });
 }

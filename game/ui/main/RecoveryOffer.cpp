@@ -6,6 +6,7 @@
 #include "game/backend/CloudSave.h"
 #include "game/board/ScreenLayer.h"
 #include "game/services/PlayerService.h"
+#include "game/ui/main/CloudSavePanel.h"
 #include "game/ui/main/SettingsPanel.h"
 
 namespace Vornhal {
@@ -49,8 +50,9 @@ void RecoveryOffer::OnClick()
     while (root->Parent() != nullptr)
         root = root->Parent();
     if (auto* panel = root->GetComponentInChildren<SettingsPanel>(true)) {
-        ScreenLayer::LiftAboveScene(panel->Object());
         panel->Open();
+        if (auto* cloud = panel->Object().GetComponentInChildren<CloudSavePanel>(true))
+            cloud->Open();
     }
 }
 

@@ -93,6 +93,47 @@ TEST_F(SettingsTest, AFileNestedTooDeepIsRefusedLikeAMalformedOne)
     EXPECT_EQ(error, "");
 }
 
+// The system's file, then the player's, then the environment and the flags; a broken file
+// drops out alone, and comments are no fault.
+TEST_F(SettingsTest, ThePlayersFileBeatsTheSystemsAndABrokenLayerDropsOutAlone)
+{
+    const auto system = mDir / "system.json";
+    WriteFile(system, R"(// for every player
+{
+    "backend": "http://system", /* the local service */
+    "umeng_app_id": "from-system",
+    // "window": "1x1"
+    "log_level": "debug"
+})");
+    WriteFile(mFile, R"({"backend": "http://player"})");
+    SetEnv("PARKFUSE_LOG_LEVEL", "warn");
+    std::string error;
+    auto settings = Settings::Load({system, mFile}, {}, error);
+    EXPECT_EQ(error, "");
+    EXPECT_EQ(settings.Get("backend"), "http://player");
+    EXPECT_EQ(settings.Get("umeng_app_id"), "from-system");
+    EXPECT_EQ(settings.Get("log_level"), "warn");
+    EXPECT_FALSE(settings.Has("window"));
+
+    WriteFile(mFile, R"({"backend": )");
+    settings = Settings::Load({system, mFile, {}}, {}, error);
+    EXPECT_EQ(settings.Get("backend"), "http://system") << "the system's value stays under a broken player's file";
+    EXPECT_NE(error.find(mFile.string()), std::string::npos) << error;
+
+    WriteFile(system, "[1]");
+    WriteFile(mFile, R"({"backend": "http://player"})");
+    settings = Settings::Load({system, mFile}, {}, error);
+    EXPECT_EQ(settings.Get("backend"), "http://player");
+    EXPECT_FALSE(settings.Has("umeng_app_id"));
+    EXPECT_NE(error.find(system.string()), std::string::npos) << error;
+
+    WriteFile(mFile, "{");
+    Settings::Load({system, mFile}, {}, error);
+    EXPECT_NE(error.find(system.string() + " is not a JSON object"), std::string::npos) << error;
+    EXPECT_NE(error.find("\nSettings file " + mFile.string() + " is not valid JSON"), std::string::npos)
+        << "one line each: " << error;
+}
+
 TEST_F(SettingsTest, AMissingOrEmptyFileIsFine)
 {
     for (const bool exists : {false, true}) {

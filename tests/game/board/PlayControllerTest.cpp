@@ -104,31 +104,31 @@ TEST_F(BoardViewTest, DisplaysShowPriceEarningsTrackAndSpeedUp)
 {
     ShowBoard(8, kBoard, true);
     // 4 + 4 + 2 a second parked, 3's 4 doubled on the track.
-    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "18/秒");
+    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "18/s");
     EXPECT_EQ(View().DisplayText("optimalLevel"), "Lv.1");
     EXPECT_EQ(View().DisplayText("optimalCost"), "100");
     EXPECT_EQ(View().DisplayText("effectiveValue"), "1/6");
 
     // Recycling shows the lower earnings at once; a purchase raises the price.
     Drag(Centre(Place(0)), Centre("PlayPanel/recycleArea"));
-    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "14/秒");
+    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "14/s");
     Tap(Centre("PlayPanel/buttonBuy"));
     EXPECT_EQ(Views(), With(kViews, {{0, "L1"}}));
     EXPECT_EQ(View().DisplayText("optimalCost"), "107");
-    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "15/秒");
+    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "15/s");
 
     EXPECT_FALSE(Node("PlayPanel/inSpeedup").ActiveSelf());
     Board().RunAcceleration(90);
     Frames(1);
     EXPECT_TRUE(Node("PlayPanel/inSpeedup").ActiveSelf());
     EXPECT_TRUE(Node("PlayPanel/speedupEffect").ActiveSelf());
-    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "30/秒");
+    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "30/s");
     Seconds(10.5f);
     EXPECT_EQ(View().DisplayText("speedupCount"), "79");
     Seconds(80);
     EXPECT_FALSE(Node("PlayPanel/inSpeedup").ActiveSelf());
     EXPECT_FALSE(Node("PlayPanel/speedupEffect").ActiveSelf());
-    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "15/秒");
+    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "15/s");
 }
 
 TEST_F(BoardViewTest, TouchMasksHoldTheDragsOffUntilTheLastCloses)
@@ -179,4 +179,75 @@ TEST_F(BoardViewTest, BoxesOpenAndTrackCarsComeOffThroughTheirButtons)
     EXPECT_FALSE(onTrack->cancelButton->ActiveSelf());
     EXPECT_TRUE(View().RunningCars().empty());
     EXPECT_EQ(View().DisplayText("effectiveValue"), "0/6");
+}
+
+TEST_F(BoardViewTest, TheQuickBuyButtonFollowsPurchasesFromTheShop)
+{
+    ShowBoard(8, kBoard, true);
+    Wallet().SetCoins(1e6);
+    // The shop's buy: a purchase of the quick-buy level raises the button's price at once.
+    Board().BuyCar(5, 1, MoneyType::Coin, false);
+    EXPECT_EQ(View().DisplayText("optimalCost"), "107");
+    Board().BuyCar(6, 1, MoneyType::Coin, false);
+    EXPECT_EQ(View().DisplayText("optimalCost"), "114");
+    // What the button shows is what a tap charges.
+    const double coins = Wallet().Coins();
+    Tap(Centre("PlayPanel/buttonBuy"));
+    EXPECT_NEAR(coins - Wallet().Coins(), 114.49, 1e-3);
+    EXPECT_EQ(View().DisplayText("optimalCost"), "122");
+}
+
+TEST_F(BoardViewTest, TheRecycleHintShowsWhileAFullBoardHasNothingToMerge)
+{
+    // Twelve cars of levels 1 to 7 and 1 to 5: levels 1 to 5 come in pairs.
+    std::vector<Stored> full;
+    for (int place = 0; place < 12; ++place)
+        full.push_back({place, 1 + place % 7});
+    ShowBoard(8, full, true);
+    const auto hint = [&] {
+        Frames(1);
+        return Node("PlayPanel/recycleHint").ActiveSelf();
+    };
+    EXPECT_FALSE(hint()) << "pairs still merge";
+
+    // Level 8 is the top level here: a pair of them merges no more.
+    const struct {
+        std::vector<int> levels;
+        bool hinted;
+        const char* why;
+    } cases[] = {
+        {{1, 2, 3, 4, 5, 6, 7, 8, 8, 8, 8, 8}, true, "only top-level cars share a level"},
+        {{1, 2, 3, 4, 5, 6, 7, 8, 8, 8, 8, 7}, false, "two level-7 cars merge"},
+        {{1, 1, 3, 4, 5, 6, 7, 8, 8, 8, 8, 8}, false, "two level-1 cars merge"},
+    };
+    for (const auto& c : cases) {
+        for (int place = 0; place < 12; ++place)
+            Board().GetCarData(place)->id = c.levels[static_cast<std::size_t>(place)];
+        EXPECT_EQ(hint(), c.hinted) << c.why;
+    }
+
+    // A car on the track still counts: taken off, it merges.
+    for (int place = 0; place < 12; ++place)
+        Board().GetCarData(place)->id = std::min(place + 1, 8);
+    Board().GetCarData(11)->id = 3;
+    Board().GetCarData(11)->effective = true;
+    EXPECT_FALSE(hint()) << "the level-3 car on the track pairs with the parked one";
+    Board().GetCarData(11)->id = 8;
+    Board().GetCarData(11)->effective = false;
+    ASSERT_TRUE(hint());
+
+    // Hidden while a car is dragged (the recycle area takes its place), back after the drop.
+    Press(Centre(Place(0)));
+    Pointer(engine::InputEvent::Kind::PointerMove, Centre(Place(0)) + engine::Vec2{0, 40});
+    EXPECT_FALSE(hint());
+    EXPECT_TRUE(Node("PlayPanel/recycleArea").ActiveSelf());
+    Pointer(engine::InputEvent::Kind::PointerUp, Centre("PlayPanel/recycleArea"));
+    // Recycled: a place is free, so the hint goes.
+    EXPECT_FALSE(hint());
+    EXPECT_EQ(Board().GetEmptyPlace(), 0);
+
+    // A gift box on the board is a way on too.
+    Board().GenerateRandomBox();
+    EXPECT_EQ(Board().GetCarData(0)->GetPlaceType(), PlaceType::Box);
+    EXPECT_FALSE(hint());
 }

@@ -3,6 +3,7 @@
 #include "game/data/AwardsData.h"
 #include "game/foundation/NoticeHandler.h"
 #include "game/foundation/TimeHelper.h"
+#include "game/services/MainService.h"
 #include "support/BoardFixture.h"
 
 #include <gtest/gtest.h>
@@ -193,6 +194,30 @@ TEST_F(PlayServiceEarningsTest, OpeningABoxPaysAtOnceShowsTheDialogLaterAndCount
     Run(31);
     ASSERT_EQ(Dialogs().size(), 1u);
     EXPECT_EQ(std::any_cast<std::string>(Dialogs()[0].second.at(2)), "Add_Box_4002");
+}
+
+TEST_F(PlayServiceEarningsTest, CoinBoxesGrowWithThePlayersLevelDiamondBoxesDoNot)
+{
+    // The wheel's scale by level (up to level 10: 1, to 12: 10, to 15: 20 with the initial pairs).
+    const struct {
+        int level;
+        double coins;
+    } cases[] = {{2, 300}, {10, 300}, {11, 3000}, {15, 6000}};
+    for (const auto& c : cases) {
+        StartWith(c.level, {{0, 4001, false, PlaceType::Box}, {1, 4002, false, PlaceType::Box}});
+        MainService::Instance()->Load();
+        const double coins = Wallet().Coins();
+        Board().OpenRandomBox(0);
+        Board().OpenRandomBox(1);
+        EXPECT_DOUBLE_EQ(Wallet().Coins() - coins, c.coins) << "level " << c.level;
+        EXPECT_EQ(Wallet().Diamonds(), 50) << "level " << c.level;
+        Wallet().SetDiamonds(0);
+        Run(40);
+        std::vector<double> paid;
+        for (const auto& [id, args] : Dialogs())
+            paid.push_back(std::any_cast<double>(args.at(1)));
+        EXPECT_EQ(paid, (std::vector<double>{c.coins, 50})) << "the reward dialogs show what was paid";
+    }
 }
 
 TEST_F(PlayServiceEarningsTest, CarsComeOffTheTrackAndJumpALevel)

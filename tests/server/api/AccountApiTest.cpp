@@ -99,7 +99,7 @@ TEST_P(AccountApiTest, UserInfoHasAllTenMembers)
     Envelope testApp;
     testApp.appKey = kTestAppKey;
     testApp.secret = kTestSecret;
-    EXPECT_EQ(Info(Register(testApp))["dataKey"], "testGold");
+    EXPECT_EQ(Get(kUserInfo, {}, Register(testApp), testApp)["data"]["dataKey"], "testGold");
 }
 
 TEST_P(AccountApiTest, InviteCodeCreditsBothOnceAndRefusesTheRest)

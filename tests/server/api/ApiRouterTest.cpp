@@ -2,6 +2,7 @@
 
 #include "server/api/ApiCode.h"
 
+#include <functional>
 #include <random>
 
 namespace parkfuse::server::test {
@@ -39,11 +40,13 @@ TEST_P(ApiRouterTest, SignatureMustMatchTheAppsKey)
     unknownApp.appKey = "99999999999999";
     EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "gems"}}, user, unknownApp)), Code(ApiCode::UnknownApp));
 
-    // The second app signs with its own key (and has a currency of its own).
+    // The second app signs with its own key (and has a currency of its own), for its own
+    // accounts only.
     Envelope testApp;
     testApp.appKey = kTestAppKey;
     testApp.secret = kTestSecret;
-    EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "testGold"}}, user, testApp)), 0);
+    EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "testGold"}}, Register(testApp), testApp)), 0);
+    EXPECT_EQ(CodeOf(Get(kQuery, {{"dataKey", "testGold"}}, user, testApp)), Code(ApiCode::UnknownUser));
 }
 
 TEST_P(ApiRouterTest, TamperedParameterBreaksTheSignature)
@@ -194,6 +197,39 @@ TEST_P(ApiRouterTest, UnknownPathsAndHealth)
     ASSERT_TRUE(posted);
     EXPECT_NE(posted->status, 200);
     EXPECT_TRUE(nlohmann::json::parse(posted->body, nullptr, false).is_object());
+}
+
+// What the front refuses before the service sees it gets a JSON body whose code names the
+// refusal, like the service's own refusals of the same kind.
+TEST_P(ApiRouterTest, TheFrontsOwnRefusalsCarryTheirCode)
+{
+    const httplib::Headers many = ManyHeaderFields();
+    struct Case {
+        std::string what;
+        std::function<httplib::Result()> send;
+        int status;
+        ApiCode code;
+    };
+    const std::vector<Case> cases{
+        {"too many fields", [&] { return mClient->Get("/healthz", many); }, 431, ApiCode::RequestTooLarge},
+        {"head too large", [&] { return mClient->Get("/healthz", {{"X-Big", std::string(9000, 'h')}}); }, 431,
+            ApiCode::RequestTooLarge},
+        {"body too large", [&] { return mClient->Post("/healthz", std::string(5000, 'b'), "text/plain"); }, 413,
+            ApiCode::RequestTooLarge},
+        {"unreadable", [&] { return mClient->Get("/healthz", {{"Bad Name", "x"}}); }, 400, ApiCode::BadRequest},
+        {"not a GET", [&] { return mClient->Post("/api/extApi/time", "{}", "application/json"); }, 404,
+            ApiCode::NotFound},
+    };
+    for (const auto& c : cases) {
+        const auto reply = c.send();
+        ASSERT_TRUE(reply) << c.what;
+        EXPECT_EQ(reply->status, c.status) << c.what;
+        EXPECT_EQ(reply->get_header_value("Content-Type"), "application/json") << c.what;
+        const auto body = nlohmann::json::parse(reply->body, nullptr, false);
+        EXPECT_EQ(body.value("code", -1), Code(c.code)) << c.what << ": " << reply->body;
+        EXPECT_TRUE(body.contains("msg") && body.contains("data")) << c.what;
+    }
+    EXPECT_EQ(CodeOf(GetRaw("/healthz")), 0);
 }
 
 } // namespace

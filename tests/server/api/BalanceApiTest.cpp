@@ -5,6 +5,8 @@
 #include "server/store/SettingsStore.h"
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -27,6 +29,36 @@ protected:
         return Get(kWithdraw, {{"productId", product}, {"countryId", country}, {"phone", phone}, {"email", email}},
             user)
             .value("code", -1);
+    }
+
+    // Eight connections at once, each sending five distinct changes of 7 gems; how many
+    // replies had each code.
+    std::map<int, int> RaceChanges(const std::string& user, const std::string& type)
+    {
+        std::mutex mutex;
+        std::map<int, int> codes;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([&, t] {
+                httplib::Client client("127.0.0.1", mPort);
+                client.set_url_encode(false);
+                for (int i = 0; i < 5; ++i) {
+                    const std::string target = Query("/api/extApi/sign/user/data/change",
+                        {{"dataKey", "gems"}, {"value", "7"}, {"source", "race" + std::to_string(t * 10 + i)},
+                            {"type", type}},
+                        user, {}, mNow);
+                    auto result = client.Get(target.c_str());
+                    const int code =
+                        result ? nlohmann::json::parse(result->body, nullptr, false).value("code", -1) : -1;
+                    std::lock_guard lock(mutex);
+                    ++codes[code];
+                }
+            });
+        }
+        for (auto& thread : threads) {
+            thread.join();
+        }
+        return codes;
     }
 
     int64_t Count(const std::string& sql)
@@ -218,29 +250,62 @@ TEST_P(BalanceApiTest, ConcurrentDecreasesNeverGoBelowZero)
 {
     const std::string user = Register();
     ASSERT_EQ(Change(user, "gems", "100", "increase"), 0);
-    std::atomic<int> accepted = 0;
-    std::vector<std::thread> threads;
-    for (int t = 0; t < 8; ++t) {
-        threads.emplace_back([&, t] {
-            httplib::Client client("127.0.0.1", mPort);
-            client.set_url_encode(false);
-            for (int i = 0; i < 5; ++i) {
-                const std::string target = Query("/api/extApi/sign/user/data/change",
-                    {{"dataKey", "gems"}, {"value", "7"}, {"source", "race" + std::to_string(t * 10 + i)},
-                        {"type", "decrease"}},
-                    user, {}, mNow);
-                auto result = client.Get(target.c_str());
-                if (result && nlohmann::json::parse(result->body, nullptr, false).value("code", -1) == 0) {
-                    ++accepted;
-                }
-            }
-        });
-    }
-    for (auto& thread : threads) {
-        thread.join();
-    }
-    EXPECT_EQ(accepted, 14);
+    EXPECT_EQ(RaceChanges(user, "decrease")[0], 14);
     EXPECT_EQ(Balance(user, "gems"), 2);
+}
+
+// An account's reported increases stop at the daily bound, however they are split; the
+// refusal has a code of its own, changes nothing and leaves the request free to be sent
+// again; decreases go on; the next UTC day opens a new allowance.
+TEST_P(BalanceApiTest, CreditsOfADayStopAtTheDailyBound)
+{
+    const std::string user = Register();
+    const std::string other = Register();
+    EXPECT_EQ(SettingsStore(*mDatabase).Load().DailyCreditLimit(), 10'000'000'000);
+    ASSERT_FALSE(SettingsStore(*mDatabase).Set("dailyCreditLimit", "100").has_value());
+    mNow = kNow - kNow % 86'400 + 1000; // early in a UTC day
+    EXPECT_EQ(Change(user, "gems", "60", "increase"), 0);
+    EXPECT_EQ(Change(user, "gems", "39.999", "increase"), 0);
+    const std::string over = Query("/api/extApi/sign/user/data/change",
+        {{"dataKey", "gems"}, {"value", "0.002"}, {"source", "over"}, {"type", "increase"}}, user, {}, mNow);
+    EXPECT_EQ(GetRaw(over).value("code", -1), Code(ApiCode::DailyCreditLimit));
+    EXPECT_EQ(Change(user, "gems", "0.001", "increase"), 0);
+    EXPECT_EQ(Change(user, "gems", "0.001", "increase"), Code(ApiCode::DailyCreditLimit));
+    EXPECT_EQ(Change(user, "gems", "50", "decrease"), 0);
+    EXPECT_EQ(Change(user, "gems", "1", "increase"), Code(ApiCode::DailyCreditLimit)) << "a decrease gives none back";
+    EXPECT_EQ(Change(other, "gems", "101", "increase"), Code(ApiCode::DailyCreditLimit));
+    EXPECT_EQ(Change(other, "gems", "100", "increase"), 0) << "each account has its own bound";
+    EXPECT_EQ(Balance(user, "gems"), 50);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ledger WHERE source = 'over'"), 0);
+    ASSERT_FALSE(SettingsStore(*mDatabase).Set("dailyCreditLimit", "100.002").has_value());
+    EXPECT_EQ(GetRaw(over).value("code", -1), 0);
+    EXPECT_EQ(Balance(user, "gems"), 50.002);
+
+    mNow += 86'400;
+    EXPECT_EQ(Change(user, "gems", "100.002", "increase"), 0);
+    EXPECT_EQ(Change(user, "gems", "0.001", "increase"), Code(ApiCode::DailyCreditLimit));
+    EXPECT_EQ(Balance(user, "gems"), 150.004);
+
+    // A clock set back does not open a fresh allowance.
+    mNow -= 86'400;
+    EXPECT_EQ(Change(user, "gems", "0.001", "increase"), Code(ApiCode::DailyCreditLimit));
+
+    for (const char* bad : {"", "-1", "lots", "1e20"}) {
+        EXPECT_TRUE(SettingsStore(*mDatabase).Set("dailyCreditLimit", bad).has_value()) << bad;
+    }
+    EXPECT_EQ(SettingsStore(*mDatabase).Load().dailyCreditLimit, "100.002");
+}
+
+// Credits sent at once by many connections pass the daily bound by not one thousandth.
+TEST_P(BalanceApiTest, ConcurrentCreditsNeverPassTheDailyBound)
+{
+    const std::string user = Register();
+    ASSERT_FALSE(SettingsStore(*mDatabase).Set("dailyCreditLimit", "100").has_value());
+    auto codes = RaceChanges(user, "increase");
+    EXPECT_EQ(codes[0], 14);
+    EXPECT_EQ(codes[Code(ApiCode::DailyCreditLimit)], 26);
+    EXPECT_EQ(Balance(user, "gems"), 98);
+    EXPECT_EQ(Count("SELECT SUM(delta) FROM ledger"), 98'000);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, BalanceApiTest, kBothStores, StoreName);

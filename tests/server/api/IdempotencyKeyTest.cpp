@@ -170,11 +170,14 @@ TEST_P(KeyMigrationTest, AnOlderDatabaseGainsTheKeysAndKeepsItsRows)
     {
         Database database(store.Location());
         user = AccountStore(database).Register(kAppKey, "gems", kNow).userId;
-        ASSERT_TRUE(BalanceStore(database).Change(user, "gems", 7000, "Level_2", kNow));
+        ASSERT_EQ(BalanceStore(database).Change(user, "gems", 7000, "Level_2", kNow), BalanceStore::Outcome::Applied);
         auto connection = database.Acquire();
-        // As a version-1 database: none of the tables of later versions.
-        for (const char* table : {"request_keys", "cloud_saves", "recovery_codes", "recovery_failures"})
-            connection->Exec((std::string("DROP TABLE ") + table).c_str());
+        // Back to version 1: without the tables of every later version.
+        for (const char* table : {"cloud_saves", "recovery_codes", "recovery_failures", "rule_breaks", "account_holds",
+                 "earning_progress", "earning_accounts", "earning_rules", "daily_credits", "request_keys"}) {
+            connection->Exec((std::string("DROP TABLE IF EXISTS ") + table).c_str());
+        }
+        connection->Exec("DROP INDEX IF EXISTS ledger_user");
         connection->Exec("DELETE FROM schema_version WHERE version > 1");
     }
     Database database(store.Location());
@@ -185,7 +188,7 @@ TEST_P(KeyMigrationTest, AnOlderDatabaseGainsTheKeysAndKeepsItsRows)
     mark.key = kKey;
     mark.userId = user;
     mark.now = kNow;
-    EXPECT_TRUE(balances.Change(user, "gems", 3000, "Level_3", kNow, &mark));
+    EXPECT_EQ(balances.Change(user, "gems", 3000, "Level_3", kNow, &mark), BalanceStore::Outcome::Applied);
     mark.sign = "sign-2";
     EXPECT_THROW(balances.Change(user, "gems", 3000, "Level_3", kNow + 250, &mark), AlreadyServed);
     EXPECT_EQ(balances.Query(user, "gems"), 10000);

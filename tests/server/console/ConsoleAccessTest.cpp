@@ -6,6 +6,8 @@
 #include "server/store/AuditStore.h"
 #include "server/store/SettingsStore.h"
 
+#include <functional>
+
 namespace parkfuse::server::test {
 namespace {
 
@@ -125,13 +127,65 @@ TEST_P(ConsoleAccessTest, AnExpiredOrSignedOutSessionIsRefused)
 
 TEST_P(ConsoleAccessTest, ABurstOfWrongPasswordsBlocksSignInForAWhile)
 {
-    for (size_t i = 0; i < LoginLimiter::kMaxFailures; ++i) {
+    for (int64_t i = 0; i < LoginLimiter::kFreeFailures; ++i) {
         EXPECT_EQ(SignIn("guess-" + std::to_string(i)).status, 401);
     }
-    EXPECT_EQ(SignIn(kConsolePassword).status, 429);
+    const Page refused = SignIn(kConsolePassword);
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_NE(refused.body.find("try again in 1 s"), std::string::npos);
     EXPECT_TRUE(mSession.empty());
-    mNow += LoginLimiter::kWindow;
+    mNow += LoginLimiter::WaitAfter(LoginLimiter::kFreeFailures);
+    EXPECT_EQ(SignIn("guess-again").status, 401);
+    EXPECT_EQ(SignIn(kConsolePassword).status, 429) << "the wait has doubled";
+    mNow += LoginLimiter::WaitAfter(LoginLimiter::kFreeFailures + 1);
     EXPECT_EQ(SignIn(kConsolePassword).status, 303);
+
+    // Every failure is in the audit log with its address and time, never what was typed.
+    int failures = 0;
+    for (const auto& entry : AuditStore(*mDatabase).Latest(20)) {
+        if (entry.action == "sign-in failed") {
+            ++failures;
+            EXPECT_EQ(entry.detail, "from 127.0.0.1");
+            EXPECT_GE(entry.at, kNow);
+        }
+        EXPECT_EQ(entry.detail.find("guess"), std::string::npos);
+    }
+    EXPECT_EQ(failures, LoginLimiter::kFreeFailures + 1);
+    EXPECT_EQ(AuditStore(*mDatabase).Latest(1).at(0).detail, "from 127.0.0.1");
+}
+
+// The limit is per address: a guesser's failures make only the guesser wait, and the
+// operator signs in from elsewhere at once.
+TEST_P(ConsoleAccessTest, AGuesserWaitsAloneWhileTheOperatorSignsIn)
+{
+    ConsoleHandler handler(*mDatabase, PasswordHash::Make(kConsolePassword, 1000), [this] { return mNow.load(); });
+    auto signIn = [&handler](const std::string& peer, const std::string& password) {
+        HttpCall form;
+        form.target = "/login";
+        form.peer = peer;
+        const HttpAnswer page = handler.Serve(form);
+        std::string cookie;
+        for (const auto& [name, value] : page.headers) {
+            if (name == "Set-Cookie" && value.rfind("pf_login=", 0) == 0) {
+                cookie = value.substr(0, value.find(';'));
+            }
+        }
+        HttpCall post;
+        post.post = true;
+        post.target = "/login";
+        post.peer = peer;
+        post.cookie = cookie;
+        post.body = net::QueryText::Join({{"csrf", cookie.substr(cookie.find('=') + 1)}, {"password", password}});
+        return handler.Serve(post).status;
+    };
+    for (int i = 0; i < 8; ++i) {
+        signIn("203.0.113.9", "guess-" + std::to_string(i));
+    }
+    EXPECT_EQ(signIn("203.0.113.9", kConsolePassword), 429);
+    EXPECT_EQ(signIn("198.51.100.1", kConsolePassword), 303);
+    EXPECT_EQ(signIn("198.51.100.1", "typo"), 401);
+    EXPECT_EQ(signIn("198.51.100.1", kConsolePassword), 303);
+    EXPECT_EQ(signIn("203.0.113.9", kConsolePassword), 429);
 }
 
 TEST_P(ConsoleAccessTest, PagesEscapeWhatTheyShow)
@@ -142,6 +196,42 @@ TEST_P(ConsoleAccessTest, PagesEscapeWhatTheyShow)
     EXPECT_EQ(page.body.find("<script>alert"), std::string::npos);
     EXPECT_NE(page.body.find("&lt;script&gt;alert(1)"), std::string::npos);
     EXPECT_EQ(GetPage("/nowhere", mSession).status, 404);
+}
+
+// What the console's front refuses before the console sees it is a page of the console all
+// the same: its frame, its headers against framing and outside content, no JSON.
+TEST_P(ConsoleAccessTest, TheFrontsRefusalsAreConsolePagesWithItsHeaders)
+{
+    const httplib::Headers many = ManyHeaderFields();
+    struct Case {
+        std::string what;
+        std::function<httplib::Result(httplib::Client&)> send;
+        int status;
+    };
+    const std::vector<Case> cases{
+        {"too many fields", [&](httplib::Client& client) { return client.Get("/", many); }, 431},
+        {"form too large",
+            [](httplib::Client& client) {
+                return client.Post("/settings", std::string(70 * 1024, 'f'), "application/x-www-form-urlencoded");
+            },
+            413},
+        {"unreadable", [](httplib::Client& client) { return client.Get("/", {{"Bad Name", "x"}}); }, 400},
+        {"not a method served", [](httplib::Client& client) { return client.Delete("/"); }, 404},
+    };
+    for (const auto& c : cases) {
+        httplib::Client client("127.0.0.1", mConsolePort);
+        const auto reply = c.send(client);
+        ASSERT_TRUE(reply) << c.what;
+        EXPECT_EQ(reply->status, c.status) << c.what;
+        EXPECT_EQ(reply->get_header_value("Content-Type"), "text/html; charset=utf-8") << c.what;
+        EXPECT_EQ(reply->get_header_value("X-Frame-Options"), "DENY") << c.what;
+        EXPECT_NE(reply->get_header_value("Content-Security-Policy").find("frame-ancestors 'none'"), std::string::npos)
+            << c.what;
+        EXPECT_EQ(reply->get_header_value("Cache-Control"), "no-store") << c.what;
+        EXPECT_NE(reply->body.find("Parkfuse console</h1>"), std::string::npos) << c.what;
+        EXPECT_NE(reply->body.find("class=\"notice bad\""), std::string::npos) << c.what;
+    }
+    EXPECT_EQ(SignIn(kConsolePassword).status, 303);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ConsoleAccessTest, kBothStores, StoreName);

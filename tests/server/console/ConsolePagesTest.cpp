@@ -1,10 +1,12 @@
 #include "server/console/ConsoleFixture.h"
+#include "server/db/Transaction.h"
 #include "server/store/AccountStore.h"
 #include "server/store/AuditStore.h"
 #include "server/store/CatalogueStore.h"
 #include "server/store/PayoutStore.h"
 #include "server/store/SettingsStore.h"
 
+#include <limits>
 #include <thread>
 
 namespace parkfuse::server::test {
@@ -234,6 +236,56 @@ TEST_P(ConsolePagesTest, TheOverviewCountsAccountsAndTheDiamondFlow)
     EXPECT_NE(page.body.find("<svg"), std::string::npos);
     EXPECT_EQ(page.body.find("http://"), std::string::npos) << "nothing is fetched from outside";
     EXPECT_EQ(page.body.find("https://"), std::string::npos);
+}
+
+// A day of credits at the per-request maximum, each taken back at once, sums past 64 bits;
+// an imported ledger may even hold the extreme values. The overview still answers, exact
+// below the limit and "over" it, with bars inside the chart, and the players' API goes on.
+TEST_P(ConsolePagesTest, TheOverviewShowsSumsPastSixtyFourBitsAsOver)
+{
+    constexpr int64_t kDay = 86'400;
+    constexpr int64_t kMaxRequest = 1'000'000'000'000'000; // thousandths
+    const std::string user = Register();
+    const int64_t today = mNow - mNow % kDay;
+    {
+        auto connection = mDatabase->Acquire();
+        Transaction transaction(*connection);
+        auto add = [&](int64_t delta, int64_t at) {
+            connection->Prepare("INSERT INTO ledger(user_id, currency, delta, source, created_at) VALUES(?, 'gems', ?, 'Level_1', ?)")
+                .Bind(1, user)
+                .Bind(2, delta)
+                .Bind(3, at)
+                .Run();
+        };
+        for (int i = 0; i < 9300; ++i) {
+            add(kMaxRequest, today + 1);
+            add(-kMaxRequest, today + 2);
+        }
+        for (int i = 0; i < 3; ++i) {
+            add(kMaxRequest + 123, today - kDay);
+        }
+        add(std::numeric_limits<int64_t>::max(), today - 2 * kDay);
+        add(std::numeric_limits<int64_t>::min(), today - 2 * kDay);
+        transaction.Commit();
+    }
+    const Page page = GetPage("/", mSession);
+    ASSERT_EQ(page.status, 200);
+    EXPECT_NE(page.body.find("<b>over 9223372036854775.807</b><span>diamonds issued today"), std::string::npos);
+    EXPECT_NE(page.body.find("<b>over 9223372036854775.807</b><span>diamonds spent today"), std::string::npos);
+    EXPECT_NE(page.body.find(": 3000000000000.369</title>"), std::string::npos) << "yesterday, exact";
+    EXPECT_NE(page.body.find(": over 9223372036854775.807</title>"), std::string::npos);
+    EXPECT_NE(page.body.find("class=\"v\">over 9223.3T</text>"), std::string::npos) << "short above the bar";
+    EXPECT_NE(page.body.find("class=\"v\">3.0T</text>"), std::string::npos);
+    size_t bars = 0;
+    for (size_t at = page.body.find(" height=\""); at != std::string::npos; at = page.body.find(" height=\"", at + 1)) {
+        const int height = std::stoi(page.body.substr(at + 9));
+        EXPECT_GE(height, 0);
+        EXPECT_LE(height, 150);
+        ++bars;
+    }
+    EXPECT_EQ(bars, 3u * 14u);
+    EXPECT_EQ(Change(user, "gems", "5", "increase"), 0);
+    EXPECT_EQ(Balance(user, "gems"), 5);
 }
 
 INSTANTIATE_TEST_SUITE_P(Stores, ConsolePagesTest, kBothStores, StoreName);
