@@ -3,6 +3,7 @@
 // game (view, running cars, services), and that frame drawn by the software renderer.
 #include "engine/app/Application.h"
 #include "engine/app/ViewSystem.h"
+#include "engine/render/FrameComposer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
 #include "engine/scene/TemplateFactory.h"
@@ -102,6 +103,7 @@ void BoardViewDraw(benchmark::State& state)
     screen.View().Render(); // sprites and text rasterised once, as in a running game
     for (auto _ : state) {
         screen.App().RunFrame(1.0 / 60.0);
+        screen.View().Composer().Invalidate(); // the whole frame, as this figure always was
         screen.View().Render();
     }
 }

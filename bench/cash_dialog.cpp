@@ -4,6 +4,7 @@
 // invite tab showing.
 #include "engine/app/Application.h"
 #include "engine/app/ViewSystem.h"
+#include "engine/render/FrameComposer.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
 #include "game/GameStartup.h"
@@ -82,8 +83,10 @@ void BM_DrawCashTab(benchmark::State& state)
     CashScreen screen;
     screen.Open(0);
     screen.View().Render(); // textures and text rasterised once, as in a running game
-    for (auto _ : state)
+    for (auto _ : state) {
+        screen.View().Composer().Invalidate(); // the whole frame, not what changed
         screen.View().Render();
+    }
 }
 BENCHMARK(BM_DrawCashTab)->Unit(benchmark::kMillisecond);
 
@@ -92,8 +95,10 @@ void BM_DrawCountryChooser(benchmark::State& state)
     CashScreen screen;
     screen.Open(0).OnClickDraw();
     screen.View().Render();
-    for (auto _ : state)
+    for (auto _ : state) {
+        screen.View().Composer().Invalidate(); // the whole frame, not what changed
         screen.View().Render();
+    }
 }
 BENCHMARK(BM_DrawCountryChooser)->Unit(benchmark::kMillisecond);
 
@@ -102,8 +107,10 @@ void BM_DrawInviteTab(benchmark::State& state)
     CashScreen screen;
     screen.Open(1);
     screen.View().Render();
-    for (auto _ : state)
+    for (auto _ : state) {
+        screen.View().Composer().Invalidate(); // the whole frame, not what changed
         screen.View().Render();
+    }
 }
 BENCHMARK(BM_DrawInviteTab)->Unit(benchmark::kMillisecond);
 

@@ -1,6 +1,7 @@
 // One frame of 300 sprites and 100 labels drawn by the software renderer at 720 x 1280.
 #include "engine/app/Application.h"
 #include "engine/app/ViewSystem.h"
+#include "engine/render/FrameComposer.h"
 #include "engine/scene/TemplateFactory.h"
 
 #include <benchmark/benchmark.h>
@@ -35,8 +36,10 @@ void BM_DrawFrame(benchmark::State& state)
     app.AddSystem(std::move(view));
     app.Templates().InstantiateNode(Scene(), "bench");
     system->Render(); // textures and text rasterised once, as in a running game
-    for (auto _ : state)
+    for (auto _ : state) {
+        system->Composer().Invalidate(); // the whole frame, not what changed
         system->Render();
+    }
 }
 BENCHMARK(BM_DrawFrame)->Unit(benchmark::kMillisecond);
 

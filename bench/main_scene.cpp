@@ -5,22 +5,18 @@
 // the full board.
 #include "engine/app/Application.h"
 #include "engine/app/ViewSystem.h"
-#include "engine/prefs/PrefStore.h"
+#include "engine/render/FrameComposer.h"
 #include "engine/scene/SceneManager.h"
-#include "game/GameComponents.h"
-#include "game/GameStartup.h"
-#include "game/data/CarData.h"
 #include "game/persistence/LocalCache.h"
 #include "game/ui/framework/MessageManager.h"
 
-#include "../tests/support/TempFolder.h"
+#include "support/BusyGame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <map>
 #include <memory>
 #include <string>
 
@@ -43,55 +39,37 @@ class RunningGame {
 public:
     explicit RunningGame(bool draw)
     {
-        engine::ApplicationParts parts;
-        std::string error;
-        parts.prefs = engine::PrefStore::Open(mDir / "prefs.sqlite3", error);
-        if (!parts.prefs)
-            std::abort();
-        parts.settings.Set("no_backend", "true");
-        parts.settings.Set("ads_interstitial_length", "0");
-        parts.seed = 1;
-        mApp = std::make_unique<engine::Application>(std::move(parts));
         if (draw) {
-            auto view = engine::ViewSystem::CreateHeadless(*mApp, 720, 1280);
+            auto view = engine::ViewSystem::CreateHeadless(mGame.App(), 720, 1280);
             mView = view.get();
-            mApp->AddSystem(std::move(view));
+            mGame.App().AddSystem(std::move(view));
         }
-        Vornhal::RegisterGameComponents(mApp->Registry());
-        Vornhal::StartGame(*mApp);
-        Vornhal::LocalCache::SetInt(Vornhal::LocalCache::Level, 20);
-        std::map<int, GameData::CarData> cars;
-        for (int place = 0; place < 12; ++place) {
-            GameData::CarData car(place, Vornhal::PlaceType::Car, 5 + place);
-            car.effective = place < 6;
-            cars.emplace(place, car);
-        }
-        Vornhal::LocalCache::SetString(Vornhal::LocalCache::Cars, GameData::CarData::SaveBoard(cars));
-        mApp->Scenes().LoadScene("Loading");
+        mGame.Start(6);
     }
 
     // Frames until "Main" has run one; their count.
     int ToMain()
     {
         int frames = 0;
-        while (mApp->Scenes().ActiveScene() != "Main" && frames < 10000) {
+        while (mGame.App().Scenes().ActiveScene() != "Main" && frames < 10000) {
             Frame();
             ++frames;
         }
         Frame();
         return frames + 1;
     }
-    void Frame() { mApp->RunFrame(kDt); }
+    void Frame() { mGame.App().RunFrame(kDt); }
     // Headless views draw on demand only, as a screenshot asks.
     void Draw()
     {
-        if (mView != nullptr)
+        if (mView != nullptr) {
+            mView->Composer().Invalidate(); // the whole frame, as this figure always was
             mView->Render();
+        }
     }
 
 private:
-    testing_support::TempFolder mDir;
-    std::unique_ptr<engine::Application> mApp;
+    BusyGame mGame;
     engine::ViewSystem* mView = nullptr;
 };
 

@@ -4,6 +4,7 @@
 // layer counting two toasts down.
 #include "engine/app/Application.h"
 #include "engine/app/ViewSystem.h"
+#include "engine/render/FrameComposer.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/TemplateFactory.h"
 #include "game/GameComponents.h"
@@ -67,8 +68,10 @@ void BM_DrawMainScreen(benchmark::State& state)
     MainScreen screen;
     screen.OpenEverything();
     screen.View().Render(); // textures and text rasterised once, as in a running game
-    for (auto _ : state)
+    for (auto _ : state) {
+        screen.View().Composer().Invalidate(); // the whole frame, not what changed
         screen.View().Render();
+    }
 }
 BENCHMARK(BM_DrawMainScreen)->Unit(benchmark::kMillisecond);
 
@@ -76,8 +79,10 @@ void BM_DrawMainScreenAlone(benchmark::State& state)
 {
     MainScreen screen;
     screen.View().Render();
-    for (auto _ : state)
+    for (auto _ : state) {
+        screen.View().Composer().Invalidate(); // the whole frame, not what changed
         screen.View().Render();
+    }
 }
 BENCHMARK(BM_DrawMainScreenAlone)->Unit(benchmark::kMillisecond);
 

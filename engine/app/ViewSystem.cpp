@@ -5,8 +5,11 @@
 #include "engine/app/DriverViewCommands.h"
 #include "engine/app/FrameClock.h"
 #include "engine/app/WindowIcon.h"
+#include "engine/app/WindowRenderer.h"
 #include "engine/input/UiInput.h"
 #include "engine/render/FontLibrary.h"
+#include "engine/render/FrameComposer.h"
+#include "engine/render/PixelRect.h"
 #include "engine/render/Painter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ObjectTree.h"
@@ -24,6 +27,9 @@ namespace engine {
 namespace {
 
 constexpr int kWindowIconSize = 128; // pixels; window managers scale it down for title bars and task lists
+constexpr int kSettleFrames = 6;     // frames looked at every frame after the last change
+constexpr int kStillEvery = 6;       // then every this many frames (10 a second at 60)
+constexpr int kUnfocusedEvery = 6;   // an unfocused window at most every this many frames
 
 } // namespace
 
@@ -50,16 +56,19 @@ std::unique_ptr<ViewSystem> ViewSystem::OpenWindow(Application& app, int width, 
     }
     if (const auto icon = WindowIcon::Load(app.Resources(), kWindowIconSize))
         SDL_SetWindowIcon(window, icon.get());
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    if (renderer == nullptr)
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    RendererChoice choice = RendererChoice::Auto;
+    if (const std::string name = app.Config().Get("renderer"); !ParseRendererChoice(name, choice))
+        spdlog::warn("Setting renderer: \"{}\" is none of auto, software, accelerated; auto it is", name);
+    SDL_Renderer* renderer = CreateWindowRenderer(window, choice);
     if (renderer == nullptr) {
         spdlog::error("No renderer: {}", SDL_GetError());
         SDL_DestroyWindow(window);
         return nullptr;
     }
     SDL_StartTextInput();
-    return std::unique_ptr<ViewSystem>(new ViewSystem(app, window, renderer, nullptr));
+    auto view = std::unique_ptr<ViewSystem>(new ViewSystem(app, window, renderer, nullptr));
+    spdlog::info("Renderer: {}", view->RendererName());
+    return view;
 }
 
 ViewSystem::ViewSystem(Application& app, SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface)
@@ -69,12 +78,21 @@ ViewSystem::ViewSystem(Application& app, SDL_Window* window, SDL_Renderer* rende
     mTextures = std::make_unique<TextureCache>(mRenderer, app.Resources());
     mFonts = std::make_unique<FontLibrary>(mRenderer);
     mPainter = std::make_unique<Painter>(mRenderer, *mTextures, *mFonts);
+    mComposer = std::make_unique<FrameComposer>(mRenderer);
+    // The window's pixels stay as drawn between presents on the software renderer, so the frame
+    // lives there; an accelerated renderer's back buffer does not, so it gets a texture.
+    SDL_RendererInfo info{};
+    mIntoWindow = window != nullptr && SDL_GetRendererInfo(mRenderer, &info) == 0 &&
+                  (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     mUi = std::make_unique<UiInput>(app.Objects());
     RegisterDriverViewCommands(app, *this);
 }
 
 ViewSystem::~ViewSystem()
 {
+    mComposer.reset();
+    if (mFrame != nullptr)
+        SDL_DestroyTexture(mFrame);
     mPainter.reset();
     mFonts.reset();
     mTextures.reset();
@@ -100,6 +118,11 @@ Vec2 ViewSystem::OutputPixels() const
     int h = 0;
     SDL_GetRendererOutputSize(mRenderer, &w, &h);
     return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+float ViewSystem::PixelsPerUnit() const
+{
+    return ViewMapping::Fit(OutputPixels()).scale;
 }
 
 Vec2 ViewSystem::PixelsToReference(Vec2 pixels) const
@@ -131,6 +154,17 @@ void ViewSystem::ResetTextures()
 {
     mTextures->Clear();
     mFonts->ClearTextures();
+    mComposer->DropTextures();
+    mComposer->Invalidate();
+    if (mFrame != nullptr)
+        SDL_DestroyTexture(mFrame);
+    mFrame = nullptr;
+}
+
+std::string ViewSystem::RendererName() const
+{
+    SDL_RendererInfo info{};
+    return SDL_GetRendererInfo(mRenderer, &info) == 0 && info.name != nullptr ? info.name : "";
 }
 
 void ViewSystem::Translate(const SDL_Event& event, Application& app)
@@ -145,6 +179,13 @@ void ViewSystem::Translate(const SDL_Event& event, Application& app)
             app.SetFocused(true);
         else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             app.SetFocused(false);
+        // What the window showed may be gone: show the frame again.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SHOWN ||
+            event.window.event == SDL_WINDOWEVENT_RESTORED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            mExposed = true;
+        // A new size gives the software renderer new window pixels.
+        if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            mComposer->Invalidate();
         return;
     case SDL_RENDER_TARGETS_RESET:
     case SDL_RENDER_DEVICE_RESET:
@@ -218,6 +259,7 @@ void ViewSystem::OnInput(Application& app)
     std::vector<InputEvent> events;
     events.swap(mQueued);
     events.insert(events.end(), synthetic.begin(), synthetic.end());
+    mInputThisFrame = !events.empty();
     if (events.empty())
         return;
     RunLayouts(app.Objects());
@@ -231,26 +273,124 @@ void ViewSystem::OnInput(Application& app)
     }
 }
 
-void ViewSystem::Render()
+bool ViewSystem::FrameTarget()
+{
+    if (mWindow == nullptr || mIntoWindow)
+        return true; // the headless surface and the software window keep their pixels themselves
+    int w = 0;
+    int h = 0;
+    SDL_GetRendererOutputSize(mRenderer, &w, &h);
+    if (mFrame != nullptr && (w != mFrameWidth || h != mFrameHeight)) {
+        SDL_DestroyTexture(mFrame);
+        mFrame = nullptr;
+    }
+    if (mFrame == nullptr && w > 0 && h > 0) {
+        mFrame = SDL_CreateTexture(mRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (mFrame == nullptr) {
+            spdlog::error("No frame texture: {}", SDL_GetError());
+            return false;
+        }
+        SDL_SetTextureBlendMode(mFrame, SDL_BLENDMODE_NONE);
+        mFrameWidth = w;
+        mFrameHeight = h;
+        mComposer->Invalidate();
+    }
+    return mFrame != nullptr && SDL_SetRenderTarget(mRenderer, mFrame) == 0;
+}
+
+bool ViewSystem::Render()
 {
     RunLayouts(mApp.Objects());
     mPainter->Begin(OutputPixels(), mBackground);
     DrawTree(mApp.Objects(), *mPainter);
     mFonts->EndFrame();
+    if (!FrameTarget())
+        return false;
+    const bool changed = mComposer->Compose(mPainter->List());
+    if (mFrame != nullptr)
+        SDL_SetRenderTarget(mRenderer, nullptr);
+    return changed;
+}
+
+void ViewSystem::Present()
+{
+    ++mPresented;
+    const std::vector<PixelRect>& areas = mComposer->DrawnAreas();
+    if (mIntoWindow && !mExposed && !areas.empty()) {
+        // Only the rectangles drawn go to the screen.
+        SDL_RenderFlush(mRenderer);
+        std::vector<SDL_Rect> rects;
+        for (const PixelRect& a : areas)
+            rects.push_back({a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0});
+        SDL_UpdateWindowSurfaceRects(mWindow, rects.data(), static_cast<int>(rects.size()));
+        return;
+    }
+    mExposed = false;
+    if (mFrame != nullptr) {
+        SDL_SetRenderDrawColor(mRenderer, mBackground.r, mBackground.g, mBackground.b, 255);
+        SDL_RenderClear(mRenderer);
+        SDL_RenderCopy(mRenderer, mFrame, nullptr, nullptr);
+    }
+    SDL_RenderPresent(mRenderer);
+}
+
+bool ViewSystem::WantsFrame(Application& app) const
+{
+    const auto flags = SDL_GetWindowFlags(mWindow);
+    if ((flags & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0)
+        return false; // nothing to see: the game keeps running its frames undrawn
+    const std::uint64_t frame = app.Clock().FrameCount();
+    if (!app.Focused() && frame % kUnfocusedEvery != 0)
+        return false;
+    // Input, or a change in the last few frames: look now. Still: look now and then.
+    return mInputThisFrame || mExposed || mStillFrames < kSettleFrames || frame % kStillEvery == 0;
+}
+
+bool ViewSystem::Still() const
+{
+    if (mWindow == nullptr || mInputThisFrame)
+        return false;
+    if ((SDL_GetWindowFlags(mWindow) & (SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN)) != 0)
+        return true; // nothing is shown
+    return mStillFrames >= kSettleFrames && !mExposed;
 }
 
 void ViewSystem::OnDraw(Application& app)
 {
-    // Layout every frame, drawn or not, so game code and the driver see where things are.
-    RunLayouts(app.Objects());
-    if (mWindow == nullptr)
-        return; // headless: drawn on demand
-    // An unfocused or hidden window draws less; the game keeps running its frames.
-    const auto flags = SDL_GetWindowFlags(mWindow);
-    if ((flags & SDL_WINDOW_MINIMIZED) != 0 || (!app.Focused() && app.Clock().FrameCount() % 6 != 0))
+    // Headless: layout every frame so that game code and the driver see where things are, drawn
+    // on demand. Windowed: laid out whenever looked at (Render lays out first); between looks
+    // nothing on the screen has changed, so neither has the layout.
+    if (mWindow == nullptr) {
+        RunLayouts(app.Objects());
         return;
+    }
+    if (!WantsFrame(app))
+        return;
+    const bool changed = Render();
+    mStillFrames = changed ? 0 : std::min(mStillFrames + 1, kSettleFrames);
+    if (changed || mExposed)
+        Present();
+}
+
+bool ViewSystem::ReadFrame(const SDL_Rect& rect, void* pixels, int pitch)
+{
+    if (mFrame != nullptr)
+        SDL_SetRenderTarget(mRenderer, mFrame);
+    const bool ok = SDL_RenderReadPixels(mRenderer, &rect, SDL_PIXELFORMAT_ARGB8888, pixels, pitch) == 0;
+    if (mFrame != nullptr)
+        SDL_SetRenderTarget(mRenderer, nullptr);
+    return ok;
+}
+
+std::vector<std::uint32_t> ViewSystem::FramePixels()
+{
     Render();
-    SDL_RenderPresent(mRenderer);
+    const Vec2 out = OutputPixels();
+    const SDL_Rect rect{0, 0, static_cast<int>(out.x), static_cast<int>(out.y)};
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h));
+    if (pixels.empty() || !ReadFrame(rect, pixels.data(), rect.w * 4))
+        pixels.clear();
+    return pixels;
 }
 
 bool ViewSystem::Screenshot(const std::string& path, std::optional<Rect> area, std::string& error)
@@ -277,7 +417,7 @@ bool ViewSystem::Screenshot(const std::string& path, std::optional<Rect> area, s
         error = SDL_GetError();
         return false;
     }
-    bool ok = SDL_RenderReadPixels(mRenderer, &rect, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    bool ok = ReadFrame(rect, shot->pixels, shot->pitch);
     if (ok) {
         // Opaque: the bars and the canvas have no meaningful alpha.
         for (int y = 0; y < shot->h; ++y) {

@@ -5,6 +5,7 @@
 #include "engine/input/InputState.h"
 #include "engine/scene/Color.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -12,12 +13,15 @@
 
 struct SDL_Renderer;
 struct SDL_Surface;
+struct SDL_Texture;
 struct SDL_Window;
 union SDL_Event;
+struct SDL_Rect;
 
 namespace engine {
 
 class FontLibrary;
+class FrameComposer;
 class Painter;
 class TextureCache;
 class UiInput;
@@ -26,6 +30,10 @@ class UiInput;
 // input path: SDL events and the driver's synthesised events become the same InputEvents, fed to
 // the InputState (for polling game code) and to the widgets through UiInput.
 // Windowed: resizable, high-DPI, F11 toggles fullscreen, focus changes reach the application.
+// A frame is recorded, and drawn only where it differs from the last (FrameComposer); the window
+// is presented only when a pixel changed, never while it is hidden or minimised. When nothing
+// has moved for a few frames, the frames are looked at less often (input is looked at at once)
+// and laid out only when looked at.
 // Headless: nothing is drawn until a screenshot asks for the current frame.
 class ViewSystem final : public EngineSystem {
 public:
@@ -47,22 +55,42 @@ public:
     const InputState& Input() const { return mInput; }
     UiInput& Ui() { return *mUi; }
 
-    // Draws the current state of the tree now (into the back buffer; not presented).
-    void Render();
+    // Draws the current state of the tree now (into the frame; not presented); false when no
+    // pixel changed since the last time.
+    bool Render();
+    // The current frame, drawn now: ARGB pixels, row after row; empty when it cannot be read.
+    std::vector<std::uint32_t> FramePixels();
     // Writes the last rendered frame, or the rectangle `area` of it in reference units, as PNG.
     bool Screenshot(const std::string& path, std::optional<Rect> area, std::string& error);
     // Output size in pixels, and the reference <-> pixel mapping of the last frame.
     Vec2 OutputPixels() const;
     Vec2 PixelsToReference(Vec2 pixels) const;
+    // For measuring text before it is drawn: the fonts, and pixels per reference unit now.
+    FontLibrary& Fonts() { return *mFonts; }
+    float PixelsPerUnit() const;
     bool Headless() const { return mWindow == nullptr; }
     void SetFullscreen(bool on);
     void SetBackground(Color c) { mBackground = c; }
+    Color Background() const { return mBackground; }
+    FrameComposer& Composer() { return *mComposer; }
+    SDL_Renderer* Renderer() const { return mRenderer; }
+    // Frames presented to the window so far.
+    std::uint64_t Presented() const { return mPresented; }
+    // Windowed: nothing has changed on the screen for a while and nothing asks to be shown; the
+    // loop may then wait longer for input between its frames.
+    bool Still() const;
+    // The renderer's name ("software", "opengl", ...).
+    std::string RendererName() const;
 
 private:
     ViewSystem(Application& app, SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface);
     void Translate(const SDL_Event& event, Application& app);
     Vec2 WindowToReference(float x, float y) const;
     void ResetTextures();
+    bool FrameTarget();
+    bool WantsFrame(Application& app) const;
+    void Present();
+    bool ReadFrame(const SDL_Rect& rect, void* pixels, int pitch);
 
     Application& mApp;
     SDL_Window* mWindow;
@@ -71,6 +99,15 @@ private:
     std::unique_ptr<TextureCache> mTextures;
     std::unique_ptr<FontLibrary> mFonts;
     std::unique_ptr<Painter> mPainter;
+    std::unique_ptr<FrameComposer> mComposer;
+    SDL_Texture* mFrame = nullptr; // windowed, accelerated: the frame, kept between presents
+    bool mIntoWindow = false;      // software: drawn straight into the window's own pixels
+    int mFrameWidth = 0;
+    int mFrameHeight = 0;
+    bool mInputThisFrame = false;
+    bool mExposed = true;     // the window needs its frame shown again
+    int mStillFrames = 0;     // frames looked at in a row that changed nothing
+    std::uint64_t mPresented = 0;
     std::unique_ptr<UiInput> mUi;
     InputState mInput;
     std::vector<InputEvent> mQueued;

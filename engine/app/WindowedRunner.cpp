@@ -7,6 +7,7 @@
 #include <SDL.h>
 #include <spdlog/spdlog.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -55,16 +56,34 @@ int WindowedRunner::Run()
         mApp.AddSystem(std::move(window));
     }
     using Clock = std::chrono::steady_clock;
-    auto last = Clock::now();
+    const auto seconds = [](double s) { return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(s)); };
+    ViewSystem* view = ViewSystem::Of(mApp);
+    auto reached = Clock::now(); // the wall time the game's frames have caught up with
+    auto last = reached;
     while (!mApp.QuitRequested()) {
+        const int fps = mApp.Clock().TargetFrameRate();
         const auto now = Clock::now();
-        double dt = std::chrono::duration<double>(now - last).count();
-        last = now;
-        if (dt > kMaxFrameTime)
-            dt = kMaxFrameTime;
-        mApp.RunFrame(dt);
-        if (const int fps = mApp.Clock().TargetFrameRate(); fps > 0) {
-            const auto next = now + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / fps));
+        if (fps <= 0) {
+            // As fast as possible: the real elapsed time, capped.
+            mApp.RunFrame(std::min(std::chrono::duration<double>(now - last).count(), kMaxFrameTime));
+            last = now;
+            continue;
+        }
+        const auto step = seconds(1.0 / fps);
+        if (now - reached > seconds(kMaxFrameTime))
+            reached = now - seconds(kMaxFrameTime);
+        while (reached + step <= now && !mApp.QuitRequested()) {
+            mApp.RunFrame(1.0 / fps);
+            reached += step;
+        }
+        const auto next = reached + step;
+        if (view != nullptr && view->Still()) {
+            // Input wakes the loop at once; its frame runs at the next step.
+            const auto until = std::max(next, Clock::now() + seconds(kStillWait));
+            const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(until - Clock::now()).count();
+            if (ms > 0 && SDL_WaitEventTimeout(nullptr, static_cast<int>(ms)) == 1)
+                std::this_thread::sleep_until(next);
+        } else {
             std::this_thread::sleep_until(next);
         }
     }

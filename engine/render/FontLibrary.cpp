@@ -183,7 +183,7 @@ Texture FontLibrary::Render(std::string_view utf8, int pixelSize)
                 SDL_BlitSurface(parts[i], nullptr, line, &at);
                 x += parts[i]->w;
             }
-            texture = {SDL_CreateTextureFromSurface(mRenderer, line), line->w, line->h};
+            texture = Texture::Wrap(SDL_CreateTextureFromSurface(mRenderer, line), line->w, line->h);
             if (texture.handle != nullptr)
                 SDL_SetTextureBlendMode(texture.handle, SDL_BLENDMODE_BLEND);
             SDL_FreeSurface(line);

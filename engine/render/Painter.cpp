@@ -1,5 +1,7 @@
 #include "engine/render/Painter.h"
 
+#include "engine/render/TextureCache.h"
+
 #include <SDL.h>
 
 #include <algorithm>
@@ -34,33 +36,24 @@ void Painter::Begin(Vec2 outputPixels, Color background)
     mMapping = ViewMapping::Fit(outputPixels);
     mClips.clear();
     mOpacity.assign(1, 1.f);
-    SDL_RenderSetClipRect(mRenderer, nullptr);
-    SDL_SetRenderDrawBlendMode(mRenderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(mRenderer, background.r, background.g, background.b, 255);
-    SDL_RenderClear(mRenderer);
+    mList.Clear();
+    mList.AddClear(static_cast<int>(outputPixels.x), static_cast<int>(outputPixels.y),
+                   SDL_Color{background.r, background.g, background.b, 255});
     // The canvas itself: the bars stay the background colour, clipped out of every draw.
+    // Geometry is clipped here, not by SDL: SDL 2.26's software renderer clips scaled copies
+    // with a rounding of its own, and no frame may depend on where a redraw was clipped.
     mClips.push_back({0.f, 0.f, mMapping.reference.x, mMapping.reference.y});
-    ApplyClip();
-}
-
-void Painter::ApplyClip()
-{
-    // Geometry is clipped here, not by SDL: SDL 2.26's software renderer drops whole triangles
-    // that reach past its clip rectangle.
-    SDL_RenderSetClipRect(mRenderer, nullptr);
 }
 
 void Painter::PushClip(const Rect& world)
 {
     mClips.push_back(mClips.empty() ? world : Intersect(mClips.back(), world));
-    ApplyClip();
 }
 
 void Painter::PopClip()
 {
     if (mClips.size() > 1)
         mClips.pop_back();
-    ApplyClip();
 }
 
 bool Painter::Clipped(const Rect& world) const
@@ -128,7 +121,7 @@ int ClipTriangle(const ClipVertex tri[3], float x0, float y0, float x1, float y1
 } // namespace
 
 void Painter::Submit(const Texture& texture, const Vec2* worldPoints, const Vec2* uvs, int count, const int* indices,
-                     int indexCount, Color tint)
+                     int indexCount, Color tint, bool solid)
 {
     const float alpha = static_cast<float>(tint.a) * mOpacity.back();
     if (alpha < 0.5f || count == 0)
@@ -155,13 +148,17 @@ void Painter::Submit(const Texture& texture, const Vec2* worldPoints, const Vec2
             tri[k] = {{std::round(p.x), std::round(p.y)}, uvs[index]};
         }
         ClipVertex poly[9];
-        const int n = ClipTriangle(tri, x0, y0, x1, y1, poly);
+        // Wholly inside, clipping would hand back the same three corners.
+        const bool inside = std::all_of(tri, tri + 3, [&](const ClipVertex& v) {
+            return v.p.x >= x0 && v.p.x <= x1 && v.p.y >= y0 && v.p.y <= y1;
+        });
+        const int n = inside ? (std::copy(tri, tri + 3, poly), 3) : ClipTriangle(tri, x0, y0, x1, y1, poly);
         for (int k = 1; k + 1 < n; ++k)
             for (const ClipVertex* v : {&poly[0], &poly[k], &poly[k + 1]})
                 mVertices.push_back({{v->p.x, v->p.y}, colour, {v->uv.x, v->uv.y}});
     }
     if (!mVertices.empty())
-        SDL_RenderGeometry(mRenderer, texture.handle, mVertices.data(), static_cast<int>(mVertices.size()), nullptr, 0);
+        mList.AddTriangles(texture, mVertices.data(), static_cast<int>(mVertices.size()), solid);
 }
 
 void Painter::DrawQuad(const Texture& texture, const Affine2& toWorld, const Rect& local, const Rect& uv, Color tint)
@@ -174,6 +171,19 @@ void Painter::DrawQuad(const Texture& texture, const Affine2& toWorld, const Rec
                          {uv.x, uv.y + uv.height}};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
     Submit(texture, points, uvs, 4, kIndices, 6, tint);
+}
+
+void Painter::FillQuad(const Affine2& toWorld, const Rect& local, Color colour)
+{
+    // The white texture stays the geometry's, for renderers that draw the triangles.
+    const Texture white = mTextures.White();
+    if (!white)
+        return;
+    const Vec2 points[4] = {toWorld.Apply(local.Min()), toWorld.Apply({local.x + local.width, local.y}),
+                            toWorld.Apply(local.Max()), toWorld.Apply({local.x, local.y + local.height})};
+    const Vec2 uvs[4] = {{0.25f, 0.25f}, {0.75f, 0.25f}, {0.75f, 0.75f}, {0.25f, 0.75f}};
+    static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
+    Submit(white, points, uvs, 4, kIndices, 6, colour, true);
 }
 
 void Painter::DrawSliced(const Texture& texture, const Affine2& toWorld, const Rect& local, const float border[4],

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/render/DrawList.h"
 #include "engine/render/Texture.h"
 #include "engine/render/ViewMapping.h"
 #include "engine/scene/Color.h"
@@ -15,9 +16,10 @@ namespace engine {
 class FontLibrary;
 class TextureCache;
 
-// Draws in reference units onto an SDL renderer: quads through an object's LocalToWorld map,
-// 9-sliced and filled images, clip rectangles and group opacity. Owned by the view system; a
-// frame's drawing goes Begin() -> Draw* -> (screenshot) -> present.
+// Draws in reference units: quads through an object's LocalToWorld map, 9-sliced and filled
+// images, solid rectangles, clip rectangles and group opacity. Nothing reaches the renderer here:
+// a frame is recorded as a DrawList (Begin() -> Draw* -> List()), which the view system's
+// FrameComposer then draws, only where it differs from the frame before.
 class Painter {
 public:
     Painter(SDL_Renderer* renderer, TextureCache& textures, FontLibrary& fonts);
@@ -25,8 +27,8 @@ public:
     Painter(const Painter&) = delete;
     Painter& operator=(const Painter&) = delete;
 
-    // Clears to the bar colour, fits the reference canvas into the output and resets clip and
-    // opacity stacks.
+    // Starts a frame: clears to the bar colour, fits the reference canvas into the output and
+    // resets clip and opacity stacks.
     void Begin(Vec2 outputPixels, Color background);
     const ViewMapping& Mapping() const { return mMapping; }
     float Scale() const { return mMapping.scale; }
@@ -37,6 +39,8 @@ public:
     // Texture region `uv` (fractions: x, y, width, height) onto `local` (in the object's own
     // units) mapped by `toWorld`. Tint multiplies; the group opacity applies.
     void DrawQuad(const Texture& texture, const Affine2& toWorld, const Rect& local, const Rect& uv, Color tint);
+    // A rectangle of one colour: filled, not textured, where it stands upright.
+    void FillQuad(const Affine2& toWorld, const Rect& local, Color colour);
     // 9-slice: `border` (left, top, right, bottom) in texture pixels, drawn `borderUnits` per pixel.
     void DrawSliced(const Texture& texture, const Affine2& toWorld, const Rect& local, const float border[4],
                     float borderUnits, Color tint);
@@ -52,10 +56,12 @@ public:
     void PushOpacity(float alpha);
     void PopOpacity();
 
+    // What the frame so far draws.
+    DrawList& List() { return mList; }
+
 private:
-    void ApplyClip();
     void Submit(const Texture& texture, const Vec2* worldPoints, const Vec2* uvs, int count, const int* indices,
-                int indexCount, Color tint);
+                int indexCount, Color tint, bool solid = false);
 
     SDL_Renderer* mRenderer;
     TextureCache& mTextures;
@@ -65,6 +71,7 @@ private:
     std::vector<Rect> mClips;
     std::vector<float> mOpacity{1.f};
     std::vector<SDL_Vertex> mVertices; // reused between draws
+    DrawList mList;
 };
 
 } // namespace engine

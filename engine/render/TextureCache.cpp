@@ -31,6 +31,29 @@ SDL_Surface* LoadSvg(const std::filesystem::path& file, int width, int height)
     return surface;
 }
 
+// Every pixel of full alpha: such a picture hides whatever it is drawn over.
+bool Opaque(SDL_Surface* surface)
+{
+    if (surface->format->palette != nullptr || SDL_HasColorKey(surface))
+        return false;
+    if (surface->format->Amask == 0)
+        return true;
+    if (surface->format->BytesPerPixel != 4 || SDL_LockSurface(surface) != 0)
+        return false;
+    const std::uint32_t mask = surface->format->Amask;
+    bool opaque = true;
+    for (int y = 0; y < surface->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x)
+            if ((row[x] & mask) != mask) {
+                opaque = false;
+                break;
+            }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
 } // namespace
 
 TextureCache::~TextureCache()
@@ -110,7 +133,7 @@ Texture TextureCache::Upload(SDL_Surface* surface)
 {
     if (surface == nullptr)
         return {};
-    Texture t{SDL_CreateTextureFromSurface(mRenderer, surface), surface->w, surface->h};
+    Texture t = Texture::Wrap(SDL_CreateTextureFromSurface(mRenderer, surface), surface->w, surface->h, Opaque(surface));
     SDL_FreeSurface(surface);
     if (t.handle != nullptr) {
         SDL_SetTextureBlendMode(t.handle, SDL_BLENDMODE_BLEND);

@@ -28,8 +28,13 @@ Vec2 RectTransform::RectSize() const
 
 Rect RectTransform::LocalRect() const
 {
+    if (sPass != 0 && mRectPass == sPass)
+        return mRect;
     const Vec2 size = RectSize();
-    return {-mPivot.x * size.x, -mPivot.y * size.y, size.x, size.y};
+    const Rect r{-mPivot.x * size.x, -mPivot.y * size.y, size.x, size.y};
+    if (sPass != 0)
+        mRect = r, mRectPass = sPass;
+    return r;
 }
 
 Vec2 RectTransform::AnchorReference(const Rect& parent) const
@@ -53,7 +58,12 @@ void RectTransform::SetLocalPosition(Vec2 p)
 
 Affine2 RectTransform::LocalToWorld() const
 {
-    return ParentToWorld() * Affine2::Compose(LocalPosition(), mRotation, mScale);
+    if (sPass != 0 && mWorldPass == sPass)
+        return mWorld;
+    const Affine2 m = ParentToWorld() * Affine2::Compose(LocalPosition(), mRotation, mScale);
+    if (sPass != 0)
+        mWorld = m, mWorldPass = sPass;
+    return m;
 }
 
 Vec2 RectTransform::WorldPosition() const

@@ -3,6 +3,7 @@
 #include "engine/scene/Geometry.h"
 
 #include <array>
+#include <cstdint>
 
 namespace engine {
 
@@ -60,7 +61,21 @@ public:
     Vec2 WorldToLocal(Vec2 world) const;
     bool ContainsWorldPoint(Vec2 world) const; // hit test against the (possibly turned) rect
 
+    // While one lives, no transform changes (the tree is being drawn): LocalRect and
+    // LocalToWorld are worked out once per object instead of walking up the parents each time.
+    class ReadOnlyPass {
+    public:
+        ReadOnlyPass() { sPass = ++sPasses; }
+        ~ReadOnlyPass() { sPass = 0; }
+        ReadOnlyPass(const ReadOnlyPass&) = delete;
+        ReadOnlyPass& operator=(const ReadOnlyPass&) = delete;
+    };
+
 private:
+    // The pass running (0: none). One main thread draws; passes never nest.
+    static inline std::uint64_t sPass = 0;
+    static inline std::uint64_t sPasses = 0;
+
     Rect ParentLocalRect() const;
     Vec2 AnchorReference(const Rect& parent) const;
     Affine2 ParentToWorld() const;
@@ -73,6 +88,10 @@ private:
     Vec2 mSize{};
     Vec2 mScale{1.f, 1.f};
     float mRotation = 0.f;
+    mutable std::uint64_t mRectPass = 0;
+    mutable std::uint64_t mWorldPass = 0;
+    mutable Rect mRect{};
+    mutable Affine2 mWorld{};
 };
 
 } // namespace engine

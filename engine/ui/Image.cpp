@@ -41,7 +41,7 @@ void Image::SetFillAmount(float amount)
 
 void Image::Draw(Painter& painter)
 {
-    const Color colour = Multiply(mColor, mTint);
+    const Color colour = mLook ? mLook->Apply(Multiply(mColor, mTint)) : Multiply(mColor, mTint);
     if (colour.a == 0)
         return;
     const Affine2 toWorld = Transform().LocalToWorld();
@@ -64,7 +64,7 @@ void Image::Draw(Painter& painter)
             Rect r = local;
             if (GetKind() == Kind::Filled)
                 r.width *= fill;
-            painter.DrawQuad(textures.White(), toWorld, r, {0.25f, 0.25f, 0.5f, 0.5f}, colour);
+            painter.FillQuad(toWorld, r, colour);
         }
         return;
     }

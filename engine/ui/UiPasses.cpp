@@ -4,6 +4,7 @@
 #include "engine/render/Painter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
+#include "engine/scene/RectTransform.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -68,6 +69,7 @@ void RunLayouts(ObjectTree& tree)
 
 void DrawTree(ObjectTree& tree, Painter& painter)
 {
+    const RectTransform::ReadOnlyPass pass;
     for (std::size_t i = 0; i < tree.RootCount(); ++i)
         Draw(tree.Root(i), painter);
 }

@@ -105,6 +105,11 @@ public:
     engine::RoutineHandle Login();
     // Time sync, registration and login; ends after at most `timeout` seconds.
     engine::Routine WaitForLogin(float timeout);
+    // Whether a login (WaitForLogin) is under way.
+    bool LoggingIn() const { return mLoggingIn; }
+    // Tries the login again after it failed (the clock sync first, when that failed too); an
+    // empty handle when there is no backend, the login holds or one is under way.
+    engine::RoutineHandle Reconnect(float timeout);
     void SyncUserInfo(OnData<RespUserInfo> callback, OnError onerror);
     // One change of the diamond balance with the wallet's source label; it waits in the outbox
     // until the service has it.
@@ -149,6 +154,19 @@ public:
     template <class T>
     engine::RoutineHandle requestGet(const std::string& path, const std::string& getParam, OnData<T> action,
                                      OnError onerror, std::function<void(std::int32_t)> onrefused = {});
+    // The same as a POST of `body` (the cloud-save upload).
+    template <class T>
+    engine::RoutineHandle requestPost(const std::string& path, const std::string& getParam, std::string body,
+                                      OnData<T> action, OnError onerror,
+                                      std::function<void(std::int32_t)> onrefused = {});
+    // The parameter text of a call signed for `userId` (empty: none), whoever is logged in.
+    std::string ParamsFor(const std::string& userId, const RequestParams& map) const
+    {
+        return BuildFor(userId, &map, false);
+    }
+    // An idempotency key of this install never handed out before (stored before it returns).
+    std::string NewRequestKey() { return mOutbox.NextKey(); }
+    const std::string& InstallId() const { return mOutbox.InstallId(); }
 
     // The driver's "backend" state of `client`; a client not started yet reads as fresh.
     static nlohmann::json State(const Pelmora* client);
@@ -161,9 +179,11 @@ protected:
 private:
     engine::Routine StartRoutine_();
     std::string Params(const RequestParams& map) const { return BuildRequestData(&map, false); }
+    std::string BuildFor(const std::string& userId, const RequestParams* map, bool json) const;
     std::string Bare() const { return BuildRequestData(nullptr, false); }
     void OnLogin(const ReqLogin& reply);
     engine::Routine RegisterAndLogin();
+    engine::Routine ReconnectRoutine(float timeout);
     bool LoginLate() const;
     void FlushOutbox();
     void QueryOrFlush();
@@ -183,6 +203,7 @@ private:
     std::optional<std::int64_t> mForcedTimestamp; // the time stamp of a resent change
     bool mTimeSyncEnded = false;
     bool mUnknownUser = false;
+    bool mLoggingIn = false;
     std::chrono::steady_clock::time_point mLoginDeadline;
     engine::RoutineHandle mLoginStep;
     DiamondOutbox mOutbox;

@@ -23,10 +23,15 @@ enum class ApiCode : int {
     DrawClosed = 1304,
     BalanceLimit = 1305,
     DailyCreditLimit = 1306, // the account's credits of the day would pass the daily bound
+    EarningRefused = 1307, // the game could not have paid this gain; the application refuses such changes
     InviteOwnCode = 1401,
     InviteUnknownCode = 1402,
     InviteAlreadyEntered = 1403,
     UnknownPromotion = 1501,
+    SaveOlder = 1601,          // the account holds a newer save than the one uploaded
+    UnknownSave = 1602,
+    WrongRecoveryCode = 1603,
+    RecoveryLimited = 1604,    // too many wrong codes from this address for now
 };
 
 } // namespace parkfuse::server

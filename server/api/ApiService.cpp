@@ -8,17 +8,23 @@
 
 namespace parkfuse::server {
 
-ApiService::ApiService(Database& database, AppRegistry apps, std::function<int64_t()> clock)
+ApiService::ApiService(Database& database, AppRegistry apps, std::function<int64_t()> clock,
+    std::shared_ptr<const RuleBook> rules)
     : mDatabase(database),
       mApps(std::move(apps)),
+      mRules(rules ? std::optional<EarningRules>(std::in_place, std::move(rules)) : std::nullopt),
       mRouter(mApps, database, clock ? std::move(clock) : std::function<int64_t()>(&ApiService::SystemNow)),
       mAccountApi(database),
-      mBalanceApi(database),
-      mCatalogueApi(database)
+      mBalanceApi(database, mRules ? &*mRules : nullptr),
+      mCatalogueApi(database),
+      mCloudSaveApi(database),
+      mRecoveryApi(database)
 {
     mAccountApi.AddRoutes(mRouter);
     mBalanceApi.AddRoutes(mRouter);
     mCatalogueApi.AddRoutes(mRouter);
+    mCloudSaveApi.AddRoutes(mRouter);
+    mRecoveryApi.AddRoutes(mRouter);
 }
 
 bool ApiService::Healthy()

@@ -62,6 +62,19 @@ std::string ServerOptions::SeedPath() const
     return (here / PARKFUSE_INSTALLED_SEED).lexically_normal().string();
 }
 
+std::string ServerOptions::TablesPath() const
+{
+    if (!tables.empty()) {
+        return tables;
+    }
+    const std::filesystem::path here = engine::ProgramFolder();
+    std::error_code ec;
+    if (std::filesystem::equivalent(here, PARKFUSE_BUILD_BIN_DIR, ec)) {
+        return PARKFUSE_SERVER_TABLES;
+    }
+    return (here / PARKFUSE_INSTALLED_TABLES).lexically_normal().string();
+}
+
 bool ServerOptions::SplitAddress(const std::string& listen, std::string& host, int& port)
 {
     const size_t colon = listen.rfind(':');
@@ -93,6 +106,7 @@ HttpFront::Options ServerOptions::FrontOptions() const
     front.maxPerSource = maxPerAddress;
     front.limits.headDeadline = millis(requestTimeout);
     front.limits.idleTimeout = millis(idleTimeout);
+    front.limits.maxUploadBody = maxSaveBytes;
     front.limits.firstByteTimeout = millis(firstByteTimeout);
     // A request younger than this is given the time to arrive before it is judged by its pace.
     front.limits.progressGrace = std::min(millis(firstByteTimeout), std::chrono::milliseconds(1000));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/net/CloudSaveProtocol.h"
 #include "server/http/HttpFront.h"
 
 #include <string>
@@ -13,6 +14,7 @@ struct ServerOptions {
     std::string consoleListen = "127.0.0.1:8788"; // the operator's console, when a password is set
     std::string db;
     std::string seed;
+    std::string tables; // the game's Data folder, whose tables the earning rules read
     std::string appSecrets; // "APPKEY=SECRET,..." overriding the seed's secrets
     size_t threads = DefaultWorkers();     // database workers
     size_t ioThreads = DefaultIoThreads(); // network threads
@@ -20,6 +22,7 @@ struct ServerOptions {
     size_t maxPerAddress = 256;   // open connections of one source address; 0: no limit
     double requestTimeout = 10;   // seconds for a whole request, from its first byte
     double idleTimeout = 5;       // seconds a connection may wait between requests
+    size_t maxSaveBytes = net::CloudSaveProtocol::kDefaultMaxSaveBytes; // a cloud save's body at most
     double firstByteTimeout = 2;  // seconds a new connection may take to begin its request
     double dbWait = 60;           // seconds to wait for PostgreSQL at start
     std::string logLevel = "info";
@@ -41,6 +44,9 @@ struct ServerOptions {
     static std::string DataFolder();
     std::string DatabasePath() const;
     std::string SeedPath() const;
+    // The game's tables: the source tree's for a server started from its build tree, else the
+    // game's assets installed beside the program.
+    std::string TablesPath() const;
     // Splits listen into host and port; false when it is not HOST:PORT with a port 0..65535.
     bool ListenAddress(std::string& host, int& port) const { return SplitAddress(listen, host, port); }
     bool ConsoleAddress(std::string& host, int& port) const { return SplitAddress(consoleListen, host, port); }

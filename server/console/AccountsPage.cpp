@@ -1,8 +1,11 @@
 #include "server/console/AccountsPage.h"
 
 #include "engine/net/QueryText.h"
+#include "server/console/CloudSavesSection.h"
 #include "server/console/ConsoleLayout.h"
+#include "server/console/HeldAccountsPage.h"
 #include "server/console/Html.h"
+#include "server/rules/HoldStore.h"
 #include "server/store/AccountStore.h"
 #include "server/store/BalanceStore.h"
 #include "server/store/PayoutStore.h"
@@ -69,6 +72,14 @@ std::string AccountsPage::Details(const Account& account, const ConsoleRequest& 
                            : "<button class=\"no\" type=\"submit\">Block</button>")
         + "</form></div></div></section>";
 
+    if (const auto hold = HoldStore(mDatabase).Find(account.userId)) {
+        html += "<section class=\"panel\"><h2>Earning rules: " + std::string(HoldStore::NameOf(hold->state))
+            + "</h2><p class=\"muted\">Last broken " + Html::Escape(Html::Time(hold->heldAt))
+            + (hold->decidedAt > 0 ? ", decided " + Html::Escape(Html::Time(hold->decidedAt)) : std::string())
+            + ". <a href=\"/holds\">Held accounts</a></p>"
+            + HeldAccountsPage::EvidenceTable(mDatabase, account.userId) + "</section>";
+    }
+
     html += "<section class=\"panel\"><h2>Ledger (latest " + std::to_string(kLedgerRows)
         + ")</h2><div class=\"scroll\"><table><tr><th>Time</th><th>Currency</th><th class=\"n\">Change</th><th>Source</th></tr>";
     for (const auto& row : ReportStore(mDatabase).Ledger(account.userId, kLedgerRows)) {
@@ -91,7 +102,8 @@ std::string AccountsPage::Details(const Account& account, const ConsoleRequest& 
             + Cell(std::to_string(payout.productId)) + Cell(Html::Amount(payout.cost) + " " + payout.currency, true)
             + Cell(payout.status) + "</tr>";
     }
-    return html + "</table></div></section>";
+    html += "</table></div></section>";
+    return html + CloudSavesSection::Render(mDatabase, account, request);
 }
 
 ConsoleOutcome AccountsPage::Act(const ConsoleRequest& request)
@@ -99,6 +111,9 @@ ConsoleOutcome AccountsPage::Act(const ConsoleRequest& request)
     const std::string user = request.Form("user");
     const std::string action = request.Form("do");
     const std::string back = "/accounts?q=" + net::QueryText::Escape(user);
+    if (action == CloudSavesSection::kRemoveAction) {
+        return CloudSavesSection::Remove(mDatabase, request, back);
+    }
     if (action != "block" && action != "unblock") {
         return {"Unknown change.", true, back};
     }

@@ -40,6 +40,11 @@ const std::vector<Table>& Tables()
         {"blacklist", "user_id", {{"user_id", false}}},
         {"request_keys", "user_id, request_key",
             {{"user_id", false}, {"request_key", false}, {"created_at", true}}},
+        {"cloud_saves", "id",
+            {{"id", true}, {"user_id", false}, {"install", false}, {"saved_at", true}, {"received_at", true},
+                {"size", true}, {"aside", true}, {"body", false}}},
+        {"recovery_codes", "user_id",
+            {{"user_id", false}, {"selector", false}, {"hash", false}, {"created_at", true}}},
         {"balances", "user_id, currency", {{"user_id", false}, {"currency", false}, {"amount", true}}},
         {"ledger", "id",
             {{"id", true}, {"user_id", false}, {"currency", false}, {"delta", true}, {"source", false},
@@ -63,6 +68,19 @@ const std::vector<Table>& Tables()
         {"seen_requests", "sign", {{"sign", false}, {"ts", true}}},
         {"daily_credits", "user_id, currency",
             {{"user_id", false}, {"currency", false}, {"day", true}, {"credited", true}}},
+        {"earning_rules", "app_key", {{"app_key", false}, {"action", false}, {"enabled", true}}},
+        {"earning_accounts", "user_id",
+            {{"user_id", false}, {"ledger_seen", true}, {"level", true}, {"sign_row", true}, {"sign_at", true},
+                {"boxes", true}, {"prizes", true}, {"prize_at", true}, {"paid_spins", true}, {"work_seconds", true},
+                {"zones_low", true}, {"zones_high", true}}},
+        {"earning_progress", "user_id, source",
+            {{"user_id", false}, {"source", false}, {"count", true}, {"amount", true}, {"first_at", true},
+                {"last_at", true}}},
+        {"account_holds", "user_id",
+            {{"user_id", false}, {"state", false}, {"held_at", true}, {"decided_at", true}, {"breaks", true}}},
+        {"rule_breaks", "user_id, rule, source",
+            {{"user_id", false}, {"rule", false}, {"source", false}, {"count", true}, {"claimed", true},
+                {"allowed", true}, {"first_at", true}, {"last_at", true}, {"detail", false}}},
     };
     return tables;
 }
@@ -192,7 +210,7 @@ int64_t StoreTransfer::Import(Database& database, std::istream& in)
     }
     if (connection->Kind() == Dialect::Postgres) {
         // Ids the database numbers continue after the imported ones.
-        for (const char* table : {"ledger", "withdrawals", "console_audit"}) {
+        for (const char* table : {"ledger", "withdrawals", "console_audit", "cloud_saves"}) {
             connection->Exec((std::string("SELECT setval(pg_get_serial_sequence('") + table + "', 'id'), "
                 "COALESCE(MAX(id), 0) + 1, false) FROM " + table).c_str());
         }

@@ -1,0 +1,159 @@
+// The busy main screen (full board, six cars driving, a toast and the shop dialog open) drawn by
+// SDL's software renderer at 720 x 1280, against its floor in the same run: the same sprites
+// copied once each, unscaled. Frames: drawn whole by the composer (fills, covered layers left
+// out, stretched pictures kept); drawn whole as submitted (every call straight to SDL, as before);
+// and the steady frame of a running game, where the cars moved since the last one.
+#include "support/BusyGame.h"
+
+#include "engine/app/ViewSystem.h"
+#include "engine/render/FrameComposer.h"
+#include "game/ui/framework/DialogManager.h"
+#include "game/ui/framework/MessageManager.h"
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+
+namespace {
+
+class BusyScreen {
+public:
+    explicit BusyScreen(bool dialog)
+    {
+        auto view = engine::ViewSystem::CreateHeadless(mGame.App(), 720, 1280);
+        mView = view.get();
+        mGame.App().AddSystem(std::move(view));
+        mGame.Start(6);
+        mGame.ToMain(8);
+        if (dialog) {
+            Vornhal::MessageManager::Instance()->PopMessage("Coins are not enought!");
+            Vornhal::DialogManager::Instance()->PopDialog(Vornhal::DialogID::Shop);
+            for (int i = 0; i < 60; ++i)
+                mGame.App().RunFrame(1.0 / 60);
+        }
+        mView->Render(); // textures, text and stretches made, as in a running game
+        mView->Render();
+    }
+    engine::ViewSystem& View() { return *mView; }
+    void Frame() { mGame.App().RunFrame(1.0 / 60); }
+
+    // Milliseconds to copy each textured command's picture once at its own size, onto the
+    // same target.
+    double Floor()
+    {
+        const engine::DrawList& list = mView->Composer().Last();
+        constexpr int kRounds = 20;
+        const auto start = std::chrono::steady_clock::now();
+        for (int round = 0; round < kRounds; ++round)
+            for (const engine::DrawCommand& c : list.Commands()) {
+                if (c.kind == engine::DrawCommand::Kind::Fill || !c.texture)
+                    continue;
+                const SDL_Rect src = c.kind == engine::DrawCommand::Kind::Copy
+                                         ? c.src
+                                         : SDL_Rect{0, 0, c.texture.width, c.texture.height};
+                const SDL_Rect dst{c.bounds.x0, c.bounds.y0, src.w, src.h};
+                SDL_SetTextureColorMod(c.texture.handle, c.colour.r, c.colour.g, c.colour.b);
+                SDL_SetTextureAlphaMod(c.texture.handle, c.colour.a);
+                SDL_RenderCopy(mView->Renderer(), c.texture.handle, &src, &dst);
+            }
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        mView->Composer().Invalidate();
+        return ms / kRounds;
+    }
+
+private:
+    BusyGame mGame;
+    engine::ViewSystem* mView = nullptr;
+};
+
+using Clock = std::chrono::steady_clock;
+
+// The floor and the frame's mean against it.
+void Report(benchmark::State& state, BusyScreen& screen, double floorMs, Clock::duration spent)
+{
+    const double ms = std::chrono::duration<double, std::milli>(spent).count() / static_cast<double>(state.iterations());
+    state.counters["floor_ms"] = floorMs;
+    state.counters["x_floor"] = ms / floorMs;
+    state.counters["commands"] = static_cast<double>(screen.View().Composer().Last().Commands().size());
+}
+
+// Arg: 1 with the toast and the shop dialog open.
+void BM_FrameWhole(benchmark::State& state)
+{
+    BusyScreen screen(state.range(0) == 1);
+    const double floorMs = screen.Floor();
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        screen.View().Composer().Invalidate();
+        screen.View().Render();
+        spent += Clock::now() - start;
+    }
+    Report(state, screen, floorMs, spent);
+}
+BENCHMARK(BM_FrameWhole)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FrameAsSubmitted(benchmark::State& state)
+{
+    BusyScreen screen(state.range(0) == 1);
+    const double floorMs = screen.Floor();
+    screen.View().Composer().SetPlain(true);
+    screen.View().Render();
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        screen.View().Render();
+        spent += Clock::now() - start;
+    }
+    Report(state, screen, floorMs, spent);
+}
+BENCHMARK(BM_FrameAsSubmitted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One frame of game logic and its drawing, the cars having moved.
+void BM_FrameRunning(benchmark::State& state)
+{
+    BusyScreen screen(state.range(0) == 1);
+    const double floorMs = screen.Floor();
+    screen.View().Render();
+    double pixels = 0;
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        screen.Frame();
+        screen.View().Render();
+        spent += Clock::now() - start;
+        pixels += static_cast<double>(screen.View().Composer().DrawnPixels());
+    }
+    Report(state, screen, floorMs, spent);
+    state.counters["drawn_px"] = benchmark::Counter(pixels, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FrameRunning)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A frame recorded and compared with the last, nothing having changed: what looking costs.
+void BM_FrameUnchanged(benchmark::State& state)
+{
+    BusyScreen screen(state.range(0) == 1);
+    const double floorMs = screen.Floor();
+    screen.View().Render();
+    Clock::duration spent{};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        benchmark::DoNotOptimize(screen.View().Render());
+        spent += Clock::now() - start;
+    }
+    Report(state, screen, floorMs, spent);
+}
+BENCHMARK(BM_FrameUnchanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// One frame of game logic alone, for scale.
+void BM_LogicFrame(benchmark::State& state)
+{
+    BusyScreen screen(false);
+    for (auto _ : state)
+        screen.Frame();
+}
+BENCHMARK(BM_LogicFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+} // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,173 @@
+#include "engine/render/FrameComposer.h"
+
+#include "engine/render/FrameDiff.h"
+#include "engine/render/Occlusion.h"
+
+#include <SDL.h>
+
+#include <utility>
+
+namespace engine {
+
+namespace {
+
+constexpr std::size_t kMaxAreas = 16;
+constexpr double kWholeShare = 0.6; // redraw the whole frame once the areas cover this much of it
+
+SDL_Rect ToSdl(const PixelRect& r)
+{
+    return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+}
+
+} // namespace
+
+FrameComposer::FrameComposer(SDL_Renderer* renderer) : mRenderer(renderer), mStretches(renderer)
+{
+    SDL_RendererInfo info{};
+    mSoftware = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
+
+void FrameComposer::Invalidate()
+{
+    mValid = false;
+}
+
+void FrameComposer::SetPlain(bool on)
+{
+    mPlain = on;
+    mValid = false;
+}
+
+bool FrameComposer::Clippable(const DrawCommand& c) const
+{
+    if (!mSoftware)
+        return true; // a GPU clips by pixel
+    switch (c.kind) {
+    case DrawCommand::Kind::Fill:
+        return true;
+    case DrawCommand::Kind::Copy:
+        return !c.flipped && ((c.src.w == c.dst.w && c.src.h == c.dst.h) || mStretched[&c - mStretchBase]);
+    case DrawCommand::Kind::Triangle:
+        return false;
+    }
+    return false;
+}
+
+void FrameComposer::Prepare(DrawList& frame)
+{
+    auto& commands = frame.Commands();
+    mStretchBase = commands.data();
+    mStretched.assign(commands.size(), Texture{});
+    if (mPlain) {
+        for (DrawCommand& c : commands)
+            c.hidden = false;
+        return;
+    }
+    HideCovered(frame);
+    if (!mSoftware)
+        return;
+    mStretches.BeginFrame();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        if (c.hidden || c.kind != DrawCommand::Kind::Copy || c.flipped || (c.src.w == c.dst.w && c.src.h == c.dst.h))
+            continue;
+        // SDL stretches a scratch copy only for smooth scaling; a nearest copy blends as it steps.
+        SDL_ScaleMode mode = SDL_ScaleModeNearest;
+        if (SDL_GetTextureScaleMode(c.texture.handle, &mode) == 0 && mode != SDL_ScaleModeNearest)
+            mStretched[i] = mStretches.Find(c.texture, c.src, c.dst.w, c.dst.h);
+    }
+}
+
+void FrameComposer::Draw(const DrawList& frame, const DrawCommand& c, const PixelRect* clip)
+{
+    if (clip != nullptr && !clip->Intersects(c.bounds))
+        return;
+    ++mDrawnCommands;
+    const bool geometry = c.count > 0 && (mPlain || !mSoftware || c.kind == DrawCommand::Kind::Triangle || c.flipped);
+    if (geometry) {
+        SDL_RenderGeometry(mRenderer, c.texture.handle, frame.Vertices(c), static_cast<int>(c.count), nullptr, 0);
+        return;
+    }
+    if (c.kind == DrawCommand::Kind::Fill) {
+        SDL_SetRenderDrawBlendMode(mRenderer, c.blend);
+        SDL_SetRenderDrawColor(mRenderer, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
+        if (c.count == 0 && clip == nullptr)
+            SDL_RenderClear(mRenderer);
+        else
+            SDL_RenderFillRect(mRenderer, &c.dst);
+        return;
+    }
+    const Texture stretched = mStretched[&c - mStretchBase];
+    SDL_Texture* texture = stretched ? stretched.handle : c.texture.handle;
+    const SDL_Rect src = stretched ? SDL_Rect{0, 0, stretched.width, stretched.height} : c.src;
+    SDL_SetTextureColorMod(texture, c.colour.r, c.colour.g, c.colour.b);
+    SDL_SetTextureAlphaMod(texture, c.colour.a);
+    SDL_RenderCopy(mRenderer, texture, &src, &c.dst);
+}
+
+void FrameComposer::DrawAll(const DrawList& frame)
+{
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    for (const DrawCommand& c : frame.Commands())
+        if (!c.hidden)
+            Draw(frame, c, nullptr);
+    mDrawnPixels = frame.Output().Area();
+}
+
+void FrameComposer::DrawAreas(const DrawList& frame, std::vector<PixelRect> areas)
+{
+    for (const PixelRect& area : areas) {
+        const SDL_Rect clip = ToSdl(area);
+        SDL_RenderSetClipRect(mRenderer, &clip);
+        for (const DrawCommand& c : frame.Commands())
+            if (!c.hidden)
+                Draw(frame, c, &area);
+        mDrawnPixels += area.Area();
+    }
+    SDL_RenderSetClipRect(mRenderer, nullptr);
+    mDrawnAreas = std::move(areas);
+}
+
+bool FrameComposer::Compose(DrawList& frame)
+{
+    mDrawnPixels = 0;
+    mDrawnCommands = 0;
+    mDrawnAreas.clear();
+    Prepare(frame);
+    const PixelRect output = frame.Output();
+    bool drawn = true;
+    std::optional<std::vector<PixelRect>> areas;
+    if (!mPlain && mValid && mLast.Output() == output)
+        areas = ChangedAreas(mLast, frame);
+    if (!areas) {
+        DrawAll(frame);
+    } else if (areas->empty()) {
+        drawn = false;
+    } else {
+        // A command that cannot be clipped without a change of pixels is drawn whole: the area
+        // grows around it.
+        for (bool grown = true; grown;) {
+            grown = false;
+            for (PixelRect& area : *areas)
+                for (const DrawCommand& c : frame.Commands())
+                    if (!c.hidden && c.bounds.Intersects(area) && !area.Contains(c.bounds) && !Clippable(c)) {
+                        area = area.Union(c.bounds);
+                        grown = true;
+                    }
+            if (grown)
+                areas = MergeAreas(std::move(*areas), kMaxAreas);
+        }
+        long long total = 0;
+        for (const PixelRect& a : *areas)
+            total += a.Area();
+        if (static_cast<double>(total) > kWholeShare * static_cast<double>(output.Area()))
+            DrawAll(frame);
+        else
+            DrawAreas(frame, std::move(*areas));
+    }
+    std::swap(mLast, frame);
+    mValid = true;
+    return drawn;
+}
+
+} // namespace engine

@@ -1,0 +1,107 @@
+#include "engine/render/StretchCache.h"
+
+#include <SDL.h>
+
+namespace engine {
+
+namespace {
+
+constexpr std::uint64_t kUnusedFrames = 600;           // composed frames a stretch may go unused
+constexpr std::size_t kMaxBytes = 96u * 1024u * 1024u; // beyond this, stale stretches go at once
+constexpr std::uint64_t kSweepEvery = 64;              // frames between looks for unused ones
+
+} // namespace
+
+std::size_t StretchCache::KeyHash::operator()(const Key& k) const
+{
+    std::size_t h = std::hash<std::uint64_t>{}(k.serial);
+    for (const int v : {k.x, k.y, k.w, k.h, k.width, k.height})
+        h = h * 1000003u ^ static_cast<std::size_t>(v);
+    return h;
+}
+
+StretchCache::~StretchCache()
+{
+    Clear();
+}
+
+void StretchCache::Clear()
+{
+    for (auto& [key, entry] : mEntries)
+        if (entry.stretched.handle != nullptr)
+            SDL_DestroyTexture(entry.stretched.handle);
+    mEntries.clear();
+    mBytes = 0;
+}
+
+void StretchCache::BeginFrame()
+{
+    ++mFrame;
+    // Looked through now and then only: a frame touches a few of many entries.
+    if (mFrame % kSweepEvery != 0 && mBytes <= kMaxBytes)
+        return;
+    for (auto it = mEntries.begin(); it != mEntries.end();) {
+        const std::uint64_t idle = mFrame - it->second.lastUse;
+        if (idle > kUnusedFrames || (mBytes > kMaxBytes && idle > 1)) {
+            if (it->second.stretched.handle != nullptr)
+                SDL_DestroyTexture(it->second.stretched.handle);
+            mBytes -= it->second.bytes;
+            it = mEntries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+Texture StretchCache::Find(const Texture& texture, const SDL_Rect& src, int width, int height)
+{
+    const Key key{texture.serial, src.x, src.y, src.w, src.h, width, height};
+    auto [it, fresh] = mEntries.try_emplace(key);
+    Entry& entry = it->second;
+    const bool drawnLastFrame = !fresh && entry.lastUse + 1 >= mFrame;
+    entry.lastUse = mFrame;
+    if (entry.stretched || !drawnLastFrame)
+        return entry.stretched;
+    entry.stretched = Make(texture, src, width, height);
+    entry.bytes = entry.stretched ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u : 0u;
+    mBytes += entry.bytes;
+    return entry.stretched;
+}
+
+Texture StretchCache::Make(const Texture& texture, const SDL_Rect& src, int width, int height)
+{
+    Uint32 format = 0;
+    if (SDL_QueryTexture(texture.handle, &format, nullptr, nullptr, nullptr) != 0)
+        return {};
+    SDL_Texture* stretched = SDL_CreateTexture(mRenderer, format, SDL_TEXTUREACCESS_TARGET, width, height);
+    if (stretched == nullptr)
+        return {};
+    SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+    SDL_GetTextureBlendMode(texture.handle, &blend);
+    Uint8 r = 255, g = 255, b = 255, a = 255;
+    SDL_GetTextureColorMod(texture.handle, &r, &g, &b);
+    SDL_GetTextureAlphaMod(texture.handle, &a);
+    SDL_Texture* target = SDL_GetRenderTarget(mRenderer);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(mRenderer, &clip);
+    // Unblended and untinted, a stretch onto a surface of the same format is SDL's plain linear
+    // stretch: the scratch surface of a blended copy, to the pixel.
+    bool ok = SDL_SetRenderTarget(mRenderer, stretched) == 0;
+    ok = ok && SDL_SetTextureBlendMode(texture.handle, SDL_BLENDMODE_NONE) == 0;
+    SDL_SetTextureColorMod(texture.handle, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture.handle, 255);
+    ok = ok && SDL_RenderCopy(mRenderer, texture.handle, &src, nullptr) == 0;
+    SDL_SetTextureBlendMode(texture.handle, blend);
+    SDL_SetTextureColorMod(texture.handle, r, g, b);
+    SDL_SetTextureAlphaMod(texture.handle, a);
+    SDL_SetRenderTarget(mRenderer, target);
+    SDL_RenderSetClipRect(mRenderer, SDL_RectEmpty(&clip) ? nullptr : &clip);
+    if (!ok) {
+        SDL_DestroyTexture(stretched);
+        return {};
+    }
+    SDL_SetTextureBlendMode(stretched, blend);
+    return Texture::Wrap(stretched, width, height);
+}
+
+} // namespace engine

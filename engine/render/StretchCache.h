@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/render/Texture.h"
+
+#include <SDL_rect.h>
+
+#include <cstdint>
+#include <unordered_map>
+
+struct SDL_Renderer;
+
+namespace engine {
+
+// For SDL's software renderer: texture regions kept stretched to the size they are drawn at, so
+// that a frame copies them pixel for pixel instead of stretching them again. SDL stretches a
+// blended copy into a scratch surface and blends that; the stretched texture holds the very same
+// pixels, so the frame does not change, and a copy of it can be clipped to any rectangle without
+// changing a pixel (a clipped stretch rounds differently).
+// A region is stretched once it has been drawn at the same size in two frames in a row, so that
+// tweens do not fill the cache; what no frame drew for a while is dropped.
+class StretchCache {
+public:
+    explicit StretchCache(SDL_Renderer* renderer) : mRenderer(renderer) {}
+    ~StretchCache();
+    StretchCache(const StretchCache&) = delete;
+    StretchCache& operator=(const StretchCache&) = delete;
+
+    // Starts the next frame; drops what went unused for long.
+    void BeginFrame();
+    // The region `src` of `texture` stretched to `width` x `height`; none (draw it stretched) while
+    // it is new. Makes the texture on the renderer's current target's behalf, keeping the target.
+    Texture Find(const Texture& texture, const SDL_Rect& src, int width, int height);
+    void Clear();
+    std::size_t Count() const { return mEntries.size(); }
+
+private:
+    struct Key {
+        std::uint64_t serial;
+        int x, y, w, h, width, height;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const;
+    };
+    struct Entry {
+        Texture stretched;
+        std::uint64_t lastUse = 0;
+        std::size_t bytes = 0;
+    };
+    Texture Make(const Texture& texture, const SDL_Rect& src, int width, int height);
+
+    SDL_Renderer* mRenderer;
+    std::unordered_map<Key, Entry, KeyHash> mEntries;
+    std::uint64_t mFrame = 0;
+    std::size_t mBytes = 0;
+};
+
+} // namespace engine

@@ -1,0 +1,68 @@
+// What the composer leaves undrawn: a frame that changed nothing, the pixels a moving picture did
+// not touch, a colour wholly under an opaque rectangle. (That what it draws is the whole frame,
+// pixel for pixel, tests/game/ui/FramesMatchTest.cpp shows on the game's screens.)
+#include "engine/render/FrameComposer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/RectTransform.h"
+#include "support/UiFixture.h"
+
+#include <algorithm>
+
+namespace {
+
+using nlohmann::json;
+using testing_support::Box;
+
+json Colour(const char* hex)
+{
+    return json::array({{{"type", "Image"}, {"color", hex}}});
+}
+
+class FrameComposerTest : public testing_support::UiFixture {
+protected:
+    engine::FrameComposer& Composer() { return mView->Composer(); }
+    std::uint32_t Pixel(const std::vector<std::uint32_t>& frame, int x, int y) { return frame[y * 720 + x] & 0xFFFFFFu; }
+};
+
+TEST_F(FrameComposerTest, DrawsOnlyWhatChangedAndNothingCovered)
+{
+    auto& root = Build({{"name", "Canvas"},
+                        {"children",
+                         {Box("Under", 0, 0, 720, 1280, Colour("#202020")), Box("Panel", 0, 0, 720, 1280, Colour("#3060A0")),
+                          Box("Dot", 100, 100, 40, 40, Colour("#FF0000")), Box("Glass", 0, 600, 720, 100, Colour("#FFFFFF80"))}}});
+    EXPECT_TRUE(mView->Render());
+    EXPECT_EQ(Composer().DrawnPixels(), 720 * 1280); // the first frame is drawn whole
+    // The clear and the colour under the opaque panel are left out; the translucent glass is not.
+    const auto& commands = Composer().Last().Commands();
+    ASSERT_EQ(commands.size(), 5u);
+    EXPECT_TRUE(commands[0].hidden);
+    EXPECT_TRUE(commands[1].hidden);
+    EXPECT_FALSE(commands[2].hidden);
+    EXPECT_FALSE(commands[4].hidden);
+    EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                            [](const engine::DrawCommand& c) { return c.kind == engine::DrawCommand::Kind::Fill; }),
+              5); // solid rectangles are fills, not stretched textures
+
+    EXPECT_FALSE(mView->Render());
+    EXPECT_EQ(Composer().DrawnPixels(), 0);
+
+    // The dot moves under the glass: where it was and where it is, and nothing else.
+    root.FindChild("Dot")->Transform().SetAnchoredPosition({100, 620});
+    EXPECT_TRUE(mView->Render());
+    EXPECT_GT(Composer().DrawnPixels(), 0);
+    EXPECT_LE(Composer().DrawnPixels(), 2 * 40 * 40);
+    const auto frame = mView->FramePixels();
+    EXPECT_EQ(Pixel(frame, 110, 110), 0x3060A0u);
+    EXPECT_EQ(Pixel(frame, 110, 630), 0xFF8080u); // red under half-white
+    EXPECT_EQ(Pixel(frame, 300, 630), 0x97AFCFu); // the panel under half-white
+
+    // Plain drawing draws every frame whole, covered layers and all.
+    Composer().SetPlain(true);
+    EXPECT_TRUE(mView->Render());
+    EXPECT_TRUE(mView->Render());
+    EXPECT_EQ(Composer().DrawnPixels(), 720 * 1280);
+    EXPECT_EQ(Composer().DrawnCommands(), 5u);
+    EXPECT_EQ(mView->FramePixels(), frame);
+}
+
+} // namespace
