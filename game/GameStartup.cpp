@@ -58,7 +58,7 @@ nlohmann::json GameState(engine::Application& app)
                                 {"updateShown", loading->UpdateShown()}};
             break;
         }
-    AddUiState(state);
+    AddUiState(state, app);
     AddCashState(state);
     AddDialogsState(state);
     return state;

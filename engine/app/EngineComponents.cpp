@@ -12,6 +12,7 @@
 #include "engine/ui/LayoutGroup.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollList.h"
+#include "engine/ui/SizeToText.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/Toggle.h"
@@ -32,6 +33,7 @@ void RegisterEngineComponents(ComponentRegistry& registry)
     ScrollList::Register(registry);
     TextInput::Register(registry);
     LayoutGroup::Register(registry);
+    SizeToText::Register(registry);
     registry.Register<CanvasScaler>("CanvasScaler").Bind("referenceResolution", &CanvasScaler::mReferenceResolution);
     registry.Register<CanvasGroup>("CanvasGroup")
         .Bind("alpha", &CanvasGroup::mAlpha)

@@ -30,8 +30,9 @@ constexpr const char* kFooter =
 void LaunchHelp::Describe(CLI::App& app)
 {
     for (CLI::Option* option : app.get_options()) {
-        // A plain flag shows nothing after its name (CLI11 would list the flags it excludes).
-        if (option->get_type_size() == 0 && !option->get_excludes().empty())
+        // Nothing but the value name follows a flag's name: CLI11 would list the flags it excludes
+        // or needs on the same line and push the description to the next.
+        if (!option->get_excludes().empty() || !option->get_needs().empty())
             option->option_text(" ");
         for (const auto& [flag, value] : kValueNames)
             if (option->check_lname(std::string(flag.substr(2))))

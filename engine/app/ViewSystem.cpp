@@ -120,6 +120,11 @@ Vec2 ViewSystem::OutputPixels() const
     return {static_cast<float>(w), static_cast<float>(h)};
 }
 
+float ViewSystem::PixelsPerUnit() const
+{
+    return ViewMapping::Fit(OutputPixels()).scale;
+}
+
 Vec2 ViewSystem::PixelsToReference(Vec2 pixels) const
 {
     return ViewMapping::Fit(OutputPixels()).ToReference(pixels);

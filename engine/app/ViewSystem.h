@@ -65,6 +65,9 @@ public:
     // Output size in pixels, and the reference <-> pixel mapping of the last frame.
     Vec2 OutputPixels() const;
     Vec2 PixelsToReference(Vec2 pixels) const;
+    // For measuring text before it is drawn: the fonts, and pixels per reference unit now.
+    FontLibrary& Fonts() { return *mFonts; }
+    float PixelsPerUnit() const;
     bool Headless() const { return mWindow == nullptr; }
     void SetFullscreen(bool on);
     void SetBackground(Color c) { mBackground = c; }

@@ -1,6 +1,7 @@
 #include "engine/audio/AudioSystem.h"
 
 #include "engine/app/Application.h"
+#include "engine/audio/AlsaMessages.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/resources/ResourceStore.h"
 
@@ -53,6 +54,7 @@ void AudioSystem::OpenDevice()
         spdlog::warn("Audio: the device is already in use by another audio system; this one stays silent");
         return;
     }
+    AlsaMessages::ToLog();
     bool started = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (started)
         Mix_Init(MIX_INIT_OGG);

@@ -226,7 +226,7 @@ bool DrawList::Same(std::size_t i, const DrawList& other, std::size_t j) const
            a.texture.serial == b.texture.serial && a.count == b.count &&
            std::memcmp(&a.src, &b.src, sizeof a.src) == 0 && std::memcmp(&a.dst, &b.dst, sizeof a.dst) == 0 &&
            SameColour(a.colour, b.colour) &&
-           std::memcmp(Vertices(a), other.Vertices(b), sizeof(SDL_Vertex) * a.count) == 0;
+           (a.count == 0 || std::memcmp(Vertices(a), other.Vertices(b), sizeof(SDL_Vertex) * a.count) == 0);
 }
 
 } // namespace engine

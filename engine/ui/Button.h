@@ -18,6 +18,10 @@ class Image;
 //   interactable                               default true
 //   normalColor, pressedColor, disabledColor   tints of the target image
 //   target   child path of the image to tint ("" : the image on this object)
+//   disabledLook  how a button that is switched off looks:
+//            "grey" (default): flat grey panels, no shine, faded pictures, grey text;
+//            "dark": the same in dark grey, keeping the texts' own colours (light texts);
+//            "tint": only disabledColor multiplied into the target
 //   backKey  the back key (Escape) taps it while it is the topmost such button showing, and then
 //            goes no further: a full-screen layer's own close button (default false)
 // Clicks fire on release over the button; a drag that a scroll list takes cancels the press.
@@ -36,6 +40,9 @@ public:
     void SetTakesBackKey(bool on) { mBackKey = on; }
     void SetInteractable(bool on);
     bool IsPressed() const { return mPressed; }
+    enum class DisabledLook { Grey, Dark, Tint };
+    // Whether the disabled look is on the button's graphics now.
+    bool ShowsDisabledLook() const { return mLookShown; }
     std::optional<bool> Interactable() const override;
 
     bool AcceptsPointer() const override { return mInteractable; }
@@ -50,6 +57,8 @@ protected:
 
 private:
     void ApplyTint();
+    void ApplyDisabledLook(bool on);
+    void LookOn(GameObject& object, bool on);
 
     bool mInteractable = true;
     bool mBackKey = false;
@@ -58,6 +67,8 @@ private:
     Color mDisabled{160, 160, 160, 200};
     std::string mTargetPath;
     Handle<Image> mTarget;
+    int mDisabledLook = 0;
+    bool mLookShown = false;
     bool mPressed = false;
     Listeners<> mClick;
 };

@@ -41,7 +41,7 @@ void Image::SetFillAmount(float amount)
 
 void Image::Draw(Painter& painter)
 {
-    const Color colour = Multiply(mColor, mTint);
+    const Color colour = mLook ? mLook->Apply(Multiply(mColor, mTint)) : Multiply(mColor, mTint);
     if (colour.a == 0)
         return;
     const Affine2 toWorld = Transform().LocalToWorld();

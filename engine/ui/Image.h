@@ -4,6 +4,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Graphic.h"
 
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -36,6 +37,9 @@ public:
     // A second colour multiplied in, for widgets that tint their graphic by state (buttons).
     void SetStateTint(Color c) { mTint = c; }
     Color StateTint() const { return mTint; }
+    // A widget's state look over the image's own colour (none: the colour as it is).
+    void SetStateLook(std::optional<StateLook> look) { mLook = look; }
+    const std::optional<StateLook>& GetStateLook() const { return mLook; }
     // Fades and animated colour act on the image's own colour.
     std::optional<float> Alpha() const override { return mColor.a / 255.f; }
     void SetAlpha(float alpha) override { mColor.a = ToByte(alpha); }
@@ -50,6 +54,7 @@ private:
     std::string mSprite;
     Color mColor{};
     Color mTint{};
+    std::optional<StateLook> mLook;
     int mKind = 0;
     int mFill = 0;
     float mFillAmount = 1.f;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace engine {
 
@@ -68,7 +69,11 @@ void Label::Register(ComponentRegistry& registry)
         })
         .Bind("wrap", &Label::mWrap)
         .Bind("richText", &Label::mRichText)
-        .Bind("raycastTarget", &Label::mRaycastTarget);
+        .Bind("raycastTarget", &Label::mRaycastTarget)
+        .Custom("fit", [](Label& c, const nlohmann::json& v, std::string& e) {
+            return ReadChoice(v, {"none", "shrink"}, c.mFit, e);
+        })
+        .Bind("minFontSize", &Label::mMinFontSize);
 }
 
 std::optional<std::string> Label::DisplayedText() const
@@ -76,14 +81,15 @@ std::optional<std::string> Label::DisplayedText() const
     return mRichText ? StripRichText(mText) : mText;
 }
 
-void Label::Layout(Painter& painter, float pixelsPerUnit, float widthPixels)
+void Label::Layout(FontLibrary& fonts, float pixelsPerUnit, float widthPixels, float sizeScale)
 {
-    FontLibrary& fonts = painter.Fonts();
     mLines.assign(1, Line{});
-    const auto spans = mRichText ? ParseRichText(mText, mFontSize) : std::vector<TextSpan>{{mText, mFontSize}};
+    auto spans = mRichText ? ParseRichText(mText, mFontSize) : std::vector<TextSpan>{{mText, mFontSize}};
+    for (auto& span : spans)
+        span.size *= sizeScale;
     auto finishLine = [&](Line& line) {
         if (line.height == 0) {
-            const int px = std::max(1, static_cast<int>(std::lround(mFontSize * pixelsPerUnit)));
+            const int px = std::max(1, static_cast<int>(std::lround(mFontSize * sizeScale * pixelsPerUnit)));
             line.height = fonts.LineHeight(px);
             line.ascent = fonts.Ascent(px);
         }
@@ -141,26 +147,149 @@ void Label::Layout(Painter& painter, float pixelsPerUnit, float widthPixels)
     }
 }
 
-void Label::Draw(Painter& painter)
+bool Label::Overflows(float widthPixels, float heightPixels) const
 {
-    if (mText.empty() || mColor.a == 0 || !painter.Fonts().Available())
+    int total = 0;
+    for (const auto& line : mLines) {
+        if (static_cast<float>(line.width) > widthPixels + 0.5f)
+            return true;
+        total += line.height;
+    }
+    // One line never overflows the height: rects are often drawn as tall as the font.
+    return mLines.size() > 1 && heightPixels > 0.f && static_cast<float>(total) > heightPixels + 0.5f;
+}
+
+void Label::LayoutFitted(FontLibrary& fonts, float pixelsPerUnit, float widthPixels, float heightPixels)
+{
+    mTruncated = false;
+    Layout(fonts, pixelsPerUnit, widthPixels, 1.f);
+    mFittedSize = mFontSize;
+    if (GetFit() != Fit::Shrink || !Overflows(widthPixels, heightPixels))
         return;
+    const float smallest = mMinFontSize > 0.f ? std::min(mMinFontSize, mFontSize) : mFontSize * 0.6f;
+    const float minScale = mFontSize > 0.f ? smallest / mFontSize : 1.f;
+    // Halve the interval a few times: the largest scale that fits, to within about 2 %.
+    float low = minScale;
+    float high = 1.f;
+    Layout(fonts, pixelsPerUnit, widthPixels, low);
+    if (Overflows(widthPixels, heightPixels)) {
+        mFittedSize = smallest;
+        CutWithEllipsis(fonts, widthPixels, heightPixels);
+        return;
+    }
+    for (int i = 0; i < 6 && high - low > 0.02f; ++i) {
+        const float mid = (low + high) * 0.5f;
+        Layout(fonts, pixelsPerUnit, widthPixels, mid);
+        if (Overflows(widthPixels, heightPixels))
+            high = mid;
+        else
+            low = mid;
+    }
+    Layout(fonts, pixelsPerUnit, widthPixels, low);
+    mFittedSize = mFontSize * low;
+}
+
+void Label::CutWithEllipsis(FontLibrary& fonts, float widthPixels, float heightPixels)
+{
+    static constexpr std::string_view kEllipsis = "\xE2\x80\xA6"; // U+2026
+    // Keep the lines that fit the height (at least one), then shorten the last one.
+    if (mLines.size() > 1 && heightPixels > 0.f) {
+        std::size_t keep = 0;
+        int total = 0;
+        while (keep < mLines.size() && static_cast<float>(total + mLines[keep].height) <= heightPixels + 0.5f)
+            total += mLines[keep++].height;
+        mLines.resize(std::max<std::size_t>(keep, 1));
+    }
+    Line& line = mLines.back();
+    if (line.pieces.empty())
+        return;
+    const int dotsPx = line.pieces.back().pixelSize;
+    const int dots = fonts.Measure(kEllipsis, dotsPx);
+    auto lineWidth = [&] {
+        int w = 0;
+        for (const auto& piece : line.pieces)
+            w += piece.width;
+        return w;
+    };
+    while (!line.pieces.empty() && static_cast<float>(lineWidth() + dots) > widthPixels + 0.5f) {
+        Piece& last = line.pieces.back();
+        // Drop one UTF-8 character from the end.
+        std::size_t cut = last.text.size();
+        while (cut > 0 && (static_cast<unsigned char>(last.text[cut - 1]) & 0xC0) == 0x80)
+            --cut;
+        last.text.resize(cut > 0 ? cut - 1 : 0);
+        while (!last.text.empty() && last.text.back() == ' ')
+            last.text.pop_back();
+        if (last.text.empty())
+            line.pieces.pop_back();
+        else
+            last.width = fonts.Measure(last.text, last.pixelSize);
+    }
+    if (line.pieces.empty() || line.pieces.back().pixelSize != dotsPx)
+        line.pieces.push_back({std::string(kEllipsis), dotsPx, 0, dots});
+    else {
+        line.pieces.back().text += kEllipsis;
+        line.pieces.back().width = fonts.Measure(line.pieces.back().text, dotsPx);
+    }
+    int x = 0;
+    for (auto& piece : line.pieces) {
+        piece.x = x;
+        x += piece.width;
+    }
+    line.width = x;
+    mTruncated = true;
+}
+
+void Label::Measure(FontLibrary& fonts, float pixelsPerCanvasUnit)
+{
+    if (mText.empty() || !fonts.Available()) {
+        mTextSize = {};
+        mLines.clear();
+        mLaidText.clear();
+        return;
+    }
     const Affine2 toWorld = Transform().LocalToWorld();
     const Rect local = Transform().LocalRect();
-    const float worldScale = std::hypot(toWorld.a, toWorld.b);
-    const float pixelsPerUnit = painter.Scale() * worldScale;
+    const float pixelsPerUnit = pixelsPerCanvasUnit * std::hypot(toWorld.a, toWorld.b);
     if (pixelsPerUnit <= 0.f)
         return;
-    const float widthPixels = local.width * pixelsPerUnit;
+    const float widthPixels = mLayoutWidth.value_or(local.width) * pixelsPerUnit;
+    const float heightPixels = local.height * pixelsPerUnit;
     if (mLaidText != mText || mLaidSize != mFontSize || mLaidScale != pixelsPerUnit ||
-        std::abs(mLaidWidth - widthPixels) > 0.5f || mLaidWrap != mWrap) {
-        Layout(painter, pixelsPerUnit, widthPixels);
+        std::abs(mLaidWidth - widthPixels) > 0.5f || mLaidWrap != mWrap || mLaidFit != mFit ||
+        mLaidMin != mMinFontSize || (mFit != 0 && std::abs(mLaidHeight - heightPixels) > 0.5f)) {
+        LayoutFitted(fonts, pixelsPerUnit, widthPixels, heightPixels);
         mLaidText = mText;
         mLaidSize = mFontSize;
         mLaidScale = pixelsPerUnit;
         mLaidWidth = widthPixels;
         mLaidWrap = mWrap;
+        mLaidHeight = heightPixels;
+        mLaidFit = mFit;
+        mLaidMin = mMinFontSize;
     }
+    int total = 0;
+    int widest = 0;
+    for (const auto& line : mLines) {
+        total += line.height;
+        widest = std::max(widest, line.width);
+    }
+    mTextSize = {static_cast<float>(widest) / pixelsPerUnit, static_cast<float>(total) / pixelsPerUnit};
+}
+
+void Label::Draw(Painter& painter)
+{
+    Measure(painter.Fonts(), painter.Scale());
+    if (mText.empty() || mLines.empty() || !painter.Fonts().Available())
+        return;
+    const Color colour = mLook ? mLook->Apply(mColor) : mColor;
+    if (colour.a == 0)
+        return;
+    const Affine2 toWorld = Transform().LocalToWorld();
+    const Rect local = Transform().LocalRect();
+    const float pixelsPerUnit = painter.Scale() * std::hypot(toWorld.a, toWorld.b);
+    if (pixelsPerUnit <= 0.f)
+        return;
     int total = 0;
     for (const auto& line : mLines)
         total += line.height;
@@ -186,11 +315,11 @@ void Label::Draw(Painter& painter)
             const float top = y + static_cast<float>(line.ascent - painter.Fonts().Ascent(piece.pixelSize)) * unitsPerPixel;
             const Vec2 at{x + static_cast<float>(piece.x) * unitsPerPixel, top};
             if (upright)
-                painter.DrawPixelAligned(t, toWorld.Apply(at), mColor);
+                painter.DrawPixelAligned(t, toWorld.Apply(at), colour);
             else
                 painter.DrawQuad(t, toWorld,
                                  {at.x, at.y, static_cast<float>(t.width) * unitsPerPixel, static_cast<float>(t.height) * unitsPerPixel},
-                                 {0.f, 0.f, 1.f, 1.f}, mColor);
+                                 {0.f, 0.f, 1.f, 1.f}, colour);
         }
         y += static_cast<float>(line.height) * unitsPerPixel;
     }

@@ -64,6 +64,12 @@ void TextInput::RemoveAllListeners()
     mSubmitted.Clear();
 }
 
+void TextInput::SetPlaceholder(std::string text)
+{
+    mPlaceholder = std::move(text);
+    Show();
+}
+
 void TextInput::SetText(std::string text, bool notify)
 {
     if (mMaxLength > 0)

@@ -30,6 +30,8 @@ public:
 
     const std::string& Text() const { return mText; }
     void SetText(std::string text, bool notify = true); // cut to maxLength
+    const std::string& Placeholder() const { return mPlaceholder; }
+    void SetPlaceholder(std::string text);
     bool Focused() const { return mFocused; }
     void AddChangeListener(std::function<void(const std::string&)> fn) { mChanged.Add(std::move(fn)); }
     void AddSubmitListener(std::function<void(const std::string&)> fn) { mSubmitted.Add(std::move(fn)); }

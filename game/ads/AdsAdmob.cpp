@@ -29,7 +29,7 @@ void AdsAdmob::Initialize(const AdsProperty& config, bool isTest)
     interstitialId = IS_TEST ? TEST_INTERSTITIAL_ID : config.interstitialId;
     videoId = IS_TEST ? TEST_VIDEO_ID : config.videoId;
     nativeId = IS_TEST ? TEST_NATIVE_ID : config.nativeId;
-    spdlog::info("初始化广告Admob：{}", appId);
+    spdlog::info("AdMob ads starting: {}", appId);
     admob::MobileAds::Initialize(App(), appId);
     CreateBanner();
     CreateInterstitial();
@@ -42,7 +42,7 @@ void AdsAdmob::CreateBanner()
 {
     bannerView = std::make_unique<admob::BannerView>(App(), bannerId, admob::AdSize::Banner, admob::AdPosition::Bottom);
     bannerView->OnAdLoaded.Add([this] {
-        spdlog::info("Admob横幅加载完成回调");
+        spdlog::info("AdMob banner loaded");
         isLoadingBanner = false;
         // A banner never shows by itself: only while a holder wants one.
         if (!isBannerActive)
@@ -50,7 +50,7 @@ void AdsAdmob::CreateBanner()
     });
     bannerView->OnAdFailedToLoad.Add([this](const std::string& message) {
         isLoadingBanner = false;
-        spdlog::info("Admob横幅加载失败回调: {}", message);
+        spdlog::info("AdMob banner failed to load: {}", message);
     });
     PreloadBanner();
 }
@@ -80,15 +80,15 @@ void AdsAdmob::CreateInterstitial()
     interstitial = std::make_unique<admob::InterstitialAd>(App(), interstitialId);
     interstitial->OnAdLoaded.Add([this] {
         isLoadingInterstitial = false;
-        spdlog::info("Admob插屏广告加载完成回调");
+        spdlog::info("AdMob interstitial loaded");
     });
     interstitial->OnAdFailedToLoad.Add([this](const std::string& message) {
         isLoadingInterstitial = false;
-        spdlog::info("Admob插屏广告加载失败回调: {}", message);
+        spdlog::info("AdMob interstitial failed to load: {}", message);
     });
     interstitial->OnAdClosed.Add([this] {
         isShowingInterstitial = false;
-        spdlog::info("Admob插屏广告关闭回调");
+        spdlog::info("AdMob interstitial closed");
         PreloadInterstitial();
     });
     PreloadInterstitial();
@@ -128,19 +128,19 @@ void AdsAdmob::CreateVideo()
     rewardBasedVideo = video;
     videoLoadedId = video->OnAdLoaded.Add([this] {
         isLoadingVideo = false;
-        spdlog::info("Admob视频加载完成回调");
+        spdlog::info("AdMob video loaded");
     });
     videoFailedId = video->OnAdFailedToLoad.Add([this](const std::string& message) {
         isLoadingVideo = false;
-        spdlog::info("Admob视频加载失败回调: {}", message);
+        spdlog::info("AdMob video failed to load: {}", message);
         if (OnVideoError)
             OnVideoError();
     });
     videoRewardedId = video->OnAdRewarded.Add([](const admob::Reward& reward) {
-        spdlog::info("Admob视频领奖回调: amount={}, type={}", reward.Amount, reward.Type);
+        spdlog::info("AdMob video rewarded: amount={}, type={}", reward.Amount, reward.Type);
     });
     videoClosedId = video->OnAdClosed.Add([this] {
-        spdlog::info("Admob视频关闭回调");
+        spdlog::info("AdMob video closed");
         PreloadVideo();
     });
     PreloadVideo();
@@ -198,11 +198,11 @@ void AdsAdmob::CreateNative()
     nativeLoader->OnUnifiedNativeAdLoaded.Add([this](const std::shared_ptr<admob::UnifiedNativeAd>& ad) {
         isLoadingNativeAd = false;
         nativeAd = ad;
-        spdlog::info("Admob原生广告加载成功回调");
+        spdlog::info("AdMob native ad loaded");
     });
     nativeLoader->OnAdFailedToLoad.Add([this](const std::string& message) {
         isLoadingNativeAd = false;
-        spdlog::info("Admob原生广告加载失败回调：{}", message);
+        spdlog::info("AdMob native ad failed to load: {}", message);
     });
     PreloadNative();
 }
@@ -253,7 +253,7 @@ void AdsAdmob::FillNative(NativeAd& view)
     if (view.install != nullptr)
         view.install->SetText(nativeAd->GetCallToActionText());
     auto registered = [](const char* part, bool ok) {
-        spdlog::info("Admob原生广告{}{}", part, ok ? "注册成功" : "注册失败");
+        spdlog::info("AdMob native ad part {} {}", part, ok ? "registered" : "not registered");
     };
     if (view.icon != nullptr)
         registered("icon", nativeAd->RegisterIconImageGameObject(&view.icon->Object()));
@@ -264,7 +264,7 @@ void AdsAdmob::FillNative(NativeAd& view)
     if (view.install != nullptr)
         registered("install", nativeAd->RegisterCallToActionGameObject(&view.install->Object()));
     if (view.toucher != nullptr && nativeAd->RegisterImageGameObjects({view.toucher}) == 0)
-        spdlog::info("Admob原生广告toucher注册失败{}", ": the package refused the view");
+        spdlog::info("AdMob native ad toucher not registered{}", ": the package refused the view");
 }
 
 void AdsAdmob::Dispose()

@@ -51,10 +51,10 @@ void AdsManager::Load(const std::optional<std::vector<AdsProperty>>& remoteAccou
 
     std::vector<AdsProperty> accounts;
     if (remoteAccounts && !remoteAccounts->empty()) {
-        spdlog::info("使用远程广告配置：{}", remoteAccounts->size());
+        spdlog::info("Using the remote ad accounts: {}", remoteAccounts->size());
         accounts = *remoteAccounts;
     } else {
-        spdlog::info("远程配置为空,使用本地配置");
+        spdlog::info("No remote ad accounts; using the local ones");
         accounts = AdsConfig::Local().properties;
     }
 
@@ -68,13 +68,13 @@ void AdsManager::Load(const std::optional<std::vector<AdsProperty>>& remoteAccou
                          [](const AdsProperty& a, const AdsProperty& b) { return a.weight > b.weight; });
         AdsCarousel = true;
     } else if (!AdsCarousel) {
-        spdlog::info("使用固定广告账号");
+        spdlog::info("No supported ad account; no ads");
         isInitialized = true;
         return;
     }
 
     currentIndex = GetCurrentConfig();
-    spdlog::info("开启账号轮播：{}", currentIndex);
+    spdlog::info("Ad account rotation from account {}", currentIndex);
     Initialize(adsConfigs[static_cast<std::size_t>(currentIndex)]);
 }
 
@@ -123,7 +123,7 @@ void AdsManager::AddShowRecord()
     if (count < adsConfigs[static_cast<std::size_t>(currentIndex)].maxTimes)
         return;
     const std::int32_t index = GetCurrentConfig();
-    spdlog::info("广告播放次数达到上限，更换账号:{}", index);
+    spdlog::info("Ad account reached its daily shows; switching to account {}", index);
     SwitchTo(index);
 }
 
@@ -134,7 +134,7 @@ void AdsManager::AddFailureRecord()
     if (!AdsCarousel || count <= MAX_FAILURE - 1)
         return;
     const std::int32_t index = GetCurrentConfig();
-    spdlog::info("广告加载失败次数达到5次，更换账号:{}", index);
+    spdlog::info("Ad account failed to load 5 times; switching to account {}", index);
     SwitchTo(index);
 }
 

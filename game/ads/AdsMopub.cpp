@@ -26,12 +26,12 @@ void AdsMopub::Initialize(const AdsProperty& config, bool isTest)
     interstitialId = IS_TEST ? TEST_INTERSTITIAL_ID : config.interstitialId;
     videoId = IS_TEST ? TEST_VIDEO_ID : config.videoId;
     nativeId = IS_TEST ? TEST_NATIVE_ID : config.nativeId;
-    spdlog::info("初始化广告Mopub：{}", videoId);
+    spdlog::info("MoPub ads starting: {}", videoId);
     mopub = MoPub::Of(App());
     if (MoPub* package = Package()) {
         Subscribe();
         Listen(&MoPub::OnSdkInitializedEvent, [this](const std::string& unit) {
-            spdlog::info("Mopub初始化成功:{}", unit);
+            spdlog::info("MoPub ready: {}", unit);
             CreateBanner();
             CreateInterstitial();
             CreateVideo();
@@ -47,7 +47,7 @@ void AdsMopub::Subscribe()
     Listen(&MoPub::OnAdLoadedEvent, [this](const std::string& unit, float) {
         if (unit != bannerId)
             return;
-        spdlog::info("Mopub横幅加载完成回调");
+        spdlog::info("MoPub banner loaded");
         isLoadingBanner = false;
         if (!isBannerActive)
             HideBanner();
@@ -56,38 +56,38 @@ void AdsMopub::Subscribe()
         if (unit != bannerId)
             return;
         isLoadingBanner = false;
-        spdlog::info("Mopub横幅加载失败回调：{}", error);
+        spdlog::info("MoPub banner failed to load: {}", error);
     });
     Listen(&MoPub::OnInterstitialLoadedEvent, [this](const std::string& unit) {
         if (unit != interstitialId)
             return;
         isLoadingInterstitial = false;
-        spdlog::info("MoPub插屏广告加载完成回调");
+        spdlog::info("MoPub interstitial loaded");
     });
     Listen(&MoPub::OnInterstitialFailedEvent, [this](const std::string& unit, const std::string& error) {
         if (unit != interstitialId)
             return;
         isLoadingInterstitial = false;
-        spdlog::info("MoPub插屏广告加载失败回调:{}", error);
+        spdlog::info("MoPub interstitial failed to load: {}", error);
     });
     Listen(&MoPub::OnInterstitialDismissedEvent, [this](const std::string& unit) {
         if (unit != interstitialId)
             return;
         isShowingInterstitial = false;
-        spdlog::info("MoPub插屏广告关闭回调");
+        spdlog::info("MoPub interstitial closed");
         PreloadInterstitial();
     });
     Listen(&MoPub::OnRewardedVideoLoadedEvent, [this](const std::string& unit) {
         if (unit != videoId)
             return;
         isLoadingVideo = false;
-        spdlog::info("Mopub视频加载完成回调");
+        spdlog::info("MoPub video loaded");
     });
     Listen(&MoPub::OnRewardedVideoFailedEvent, [this](const std::string& unit, const std::string& error) {
         if (unit != videoId)
             return;
         isLoadingVideo = false;
-        spdlog::info("Mopub视频加载失败回调:{}", error);
+        spdlog::info("MoPub video failed to load: {}", error);
         if (OnVideoError)
             OnVideoError();
     });
@@ -95,19 +95,19 @@ void AdsMopub::Subscribe()
         if (unit != videoId)
             return;
         isVideoRewarded = true;
-        spdlog::info("Mopub视频播放成功回调:{}", label);
+        spdlog::info("MoPub video rewarded: {}", label);
     });
     Listen(&MoPub::OnRewardedVideoClosedEvent, [this](const std::string& unit) {
         if (unit != videoId)
             return;
         isVideoClosed = true;
-        spdlog::info("Mopub视频关闭回调");
+        spdlog::info("MoPub video closed");
     });
     Listen(&MoPub::OnRewardedVideoFailedToPlayEvent, [this](const std::string& unit, const std::string& error) {
         if (unit != videoId)
             return;
         isVideoClosed = true;
-        spdlog::info("Mopub视频播放失败回调:{}", error);
+        spdlog::info("MoPub video failed to play: {}", error);
     });
     Listen(&MoPub::OnNativeLoad, [this](const std::string& unit, const platform::mopub::NativeAdData& data) {
         if (unit != nativeId)
@@ -115,13 +115,13 @@ void AdsMopub::Subscribe()
         isLoadingNativeAd = false;
         nativeAdData = data;
         isNativeAdLoaded = true;
-        spdlog::info("Mopub原生广告加载成功回调");
+        spdlog::info("MoPub native ad loaded");
     });
     Listen(&MoPub::OnNativeFail, [this](const std::string& unit, const std::string& error) {
         if (unit != nativeId)
             return;
         isLoadingNativeAd = false;
-        spdlog::info("Mopub原生广告加载失败回调：{}", error);
+        spdlog::info("MoPub native ad failed to load: {}", error);
     });
 }
 

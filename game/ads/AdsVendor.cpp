@@ -26,7 +26,7 @@ void AdsVendor::Initialize(const AdsProperty& config, bool isTest)
     interstitialId = config.interstitialId;
     videoId = config.videoId;
     nativeId = config.nativeId;
-    spdlog::info("初始化广告Vendor：{}", appId);
+    spdlog::info("Vendor ads starting: {}", appId);
     advertisement = Advertisement::Of(App());
     if (Advertisement* package = Package()) {
         package->Initialize(appId, IS_TEST);
@@ -57,7 +57,7 @@ void AdsVendor::ShowBanner()
         return;
     const bool ready = package->isInitialized();
     const bool loaded = package->Banner().isLoaded();
-    spdlog::info("手动展示横幅广告:ready-{}, loaded-{}", ready, loaded);
+    spdlog::info("Showing the banner: ready {}, loaded {}", ready, loaded);
     if (!ready && !loaded)
         return;
     engine::Handle<AdsVendor> self = this;
@@ -73,12 +73,12 @@ void AdsVendor::ShowBanner()
 
 engine::Routine AdsVendor::WaitForBanner()
 {
-    spdlog::info("等待横幅广告加载...");
+    spdlog::info("Waiting for the banner to load...");
     co_await engine::WaitUntil([this] {
         Advertisement* package = Package();
         return package == nullptr || package->Banner().isLoaded();
     });
-    spdlog::info("横幅广告加载完成");
+    spdlog::info("Banner loaded");
     if (!bannerActive)
         if (Advertisement* package = Package())
             package->Banner().Hide();
@@ -86,7 +86,7 @@ engine::Routine AdsVendor::WaitForBanner()
 
 void AdsVendor::HideBanner()
 {
-    spdlog::info("手动隐藏横幅广告");
+    spdlog::info("Hiding the banner");
     bannerActive = false;
     if (Advertisement* package = Package())
         package->Banner().Hide();
@@ -160,7 +160,7 @@ void AdsVendor::OnUnityAdsReady(const std::string& placementId)
 
 void AdsVendor::OnUnityAdsDidError(const std::string& message)
 {
-    spdlog::info("Vendor广告错误回调：{}", message);
+    spdlog::info("Vendor ad error: {}", message);
     const bool videoLoading = isLoadingVideo;
     isLoadingVideo = false;
     isLoadingInterstitial = false;
@@ -176,7 +176,7 @@ void AdsVendor::OnUnityAdsDidStart(const std::string& placementId)
 void AdsVendor::OnUnityAdsDidFinish(const std::string& placementId, ShowResult result)
 {
     if (placementId == videoId) {
-        spdlog::info("Vendor视频播放结束：{}", result == ShowResult::Finished  ? "Finished"
+        spdlog::info("Vendor video finished: {}", result == ShowResult::Finished  ? "Finished"
                                             : result == ShowResult::Skipped ? "Skipped"
                                                                             : "Failed");
         if (auto rewarded = OnVideoRewarded)

@@ -5,6 +5,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/ads/AdsManager.h"
+#include "game/data/Texts.h"
 
 #include <spdlog/spdlog.h>
 
@@ -41,7 +42,7 @@ void NativeAd::OnEnabled()
 {
     if (skipText != nullptr) {
         skipCount = SKIP_SECONDS;
-        skipText->SetText(std::to_string(static_cast<int>(SKIP_SECONDS)) + "s");
+        skipText->SetText(TrFormat("{0}s", static_cast<int>(SKIP_SECONDS)));
         if (skipButton != nullptr)
             skipButton->SetInteractable(false);
     }
@@ -51,7 +52,7 @@ void NativeAd::OnEnabled()
     StartRoutine(manager->GetNative(
         this,
         [this] {
-            spdlog::info("展示原生广告");
+            spdlog::info("Showing a native ad");
             if (OnLoaded)
                 OnLoaded();
             nativeAdLoaded = true;
@@ -69,11 +70,11 @@ void NativeAd::OnFrame(float dt)
     skipCount -= dt;
     if (skipCount > 0) {
         if (skipText != nullptr)
-            skipText->SetText(std::to_string(static_cast<int>(skipCount)) + "s");
+            skipText->SetText(TrFormat("{0}s", static_cast<int>(skipCount)));
         return;
     }
     if (skipText != nullptr)
-        skipText->SetText("Skip");
+        skipText->SetText(Tr("Skip"));
     if (skipButton != nullptr)
         skipButton->SetInteractable(true);
 }

@@ -7,7 +7,10 @@
 #include "game/foundation/TimeHelper.h"
 
 #include <SDL.h>
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
+
+#include <cctype>
 
 namespace Vornhal {
 
@@ -53,9 +56,35 @@ void DeviceHelper::OpenUrl(const std::string& url)
         spdlog::warn("Link not opened: {}", SDL_GetError());
 }
 
+bool DeviceHelper::OpenLocalFile(const std::filesystem::path& file)
+{
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        spdlog::warn("Not opened: {} is not a file", file.string());
+        return false;
+    }
+    if (!engine::Clipboard::HasDisplay()) {
+        spdlog::info("File not opened without a display: {}", file.string());
+        return false;
+    }
+    // A file URL: every byte outside the unreserved set is escaped, so no path reads as anything else.
+    std::string url = "file://";
+    for (const unsigned char c : std::filesystem::absolute(file, error).string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~')
+            url += static_cast<char>(c);
+        else
+            url += fmt::format("%{:02X}", c);
+    }
+    if (SDL_OpenURL(url.c_str()) != 0) {
+        spdlog::warn("File not opened: {}", SDL_GetError());
+        return false;
+    }
+    return true;
+}
+
 void DeviceHelper::onVersionResult(int code, const std::string& version)
 {
-    spdlog::info("检查版本完成：{}, {}", code, version);
+    spdlog::info("Version check done: {}, {}", code, version);
     versionResult = code;
     latestVersion = version;
 }

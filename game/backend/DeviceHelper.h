@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace Vornhal {
@@ -25,6 +26,9 @@ public:
     static void JumpToGooglePlay();
     // Opens a web link (http or https only) in the system's browser; headless runs only log it.
     static void OpenUrl(const std::string& url);
+    // Opens one of the game's own files (a shipped document) in the system's viewer; false when
+    // it is not a regular file or nothing can open it (headless runs only log it).
+    static bool OpenLocalFile(const std::filesystem::path& file);
 
     // The plugin's listener callback.
     static void onVersionResult(int code, const std::string& version);

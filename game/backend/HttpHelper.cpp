@@ -51,7 +51,7 @@ void Deliver(bool post, const std::string& url, const parkfuse::net::HttpRespons
 {
     if (!response.failure.empty()) {
         if (HttpHelper::IsDebug)
-            spdlog::warn("{}网络错误：{}, {}", post ? "Post" : "Get", RequestEnvelope::Redacted(url), response.failure);
+            spdlog::warn("{} network error: {}, {}", post ? "POST" : "GET", RequestEnvelope::Redacted(url), response.failure);
         if (onerror)
             onerror(ResponseError(kNetworkError, response.failure));
     } else if (response.status == 200) {
@@ -59,9 +59,9 @@ void Deliver(bool post, const std::string& url, const parkfuse::net::HttpRespons
             action(response.body);
     } else {
         if (HttpHelper::IsDebug && post)
-            spdlog::warn("Post请求报错：{}, {}, {}", RequestEnvelope::Redacted(url), response.status, response.body);
+            spdlog::warn("POST refused: {}, {}, {}", RequestEnvelope::Redacted(url), response.status, response.body);
         else if (HttpHelper::IsDebug)
-            spdlog::warn("Get请求报错：{}, {}", RequestEnvelope::Redacted(url), response.status);
+            spdlog::warn("GET refused: {}, {}", RequestEnvelope::Redacted(url), response.status);
         if (onerror)
             onerror(ResponseError(response.status, std::nullopt));
     }

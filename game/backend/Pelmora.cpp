@@ -144,7 +144,7 @@ engine::RoutineHandle Pelmora::requestGet(const std::string& path, const std::st
                                           OnError onerror, std::function<void(std::int32_t)> onrefused)
 {
     if (IsDebug)
-        spdlog::info("Get请求接口:{}, {}", path, RequestEnvelope::Redacted(getParam));
+        spdlog::info("GET request: {}, {}", path, RequestEnvelope::Redacted(getParam));
     if (!Online()) {
         if (onerror)
             onerror(ResponseError(static_cast<std::int64_t>(NetErrorCode::NetworkError), "no backend"));
@@ -161,7 +161,7 @@ engine::RoutineHandle Pelmora::requestGet(const std::string& path, const std::st
         }
         if (container.code != 0) {
             if (IsDebug)
-                spdlog::warn("Get请求报错：{}, {}", path, body);
+                spdlog::warn("GET refused: {}, {}", path, body);
             if (onrefused)
                 onrefused(container.code);
             if (onerror)
@@ -169,7 +169,7 @@ engine::RoutineHandle Pelmora::requestGet(const std::string& path, const std::st
             return;
         }
         if (IsDebug)
-            spdlog::info("Get请求成功：{}, {}", path, body);
+            spdlog::info("GET succeeded: {}, {}", path, body);
         if (action)
             action(container.data);
     };
@@ -283,6 +283,11 @@ engine::Routine Pelmora::WaitForLogin(float timeout)
     mUserId.clear();
     if (!Online())
         co_return;
+    mLoggingIn = true;
+    struct Done {
+        bool& flag;
+        ~Done() { flag = false; }
+    } done{mLoggingIn};
     // Network waits are bounded in real time: a headless run may spin its frames far faster.
     mLoginDeadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                                                              std::chrono::duration<double>(timeout));
@@ -301,6 +306,24 @@ engine::Routine Pelmora::WaitForLogin(float timeout)
     }
     if (versionResult == -1)
         spdlog::warn("The backend login did not succeed within {} s", timeout);
+}
+
+engine::RoutineHandle Pelmora::Reconnect(float timeout)
+{
+    if (!Online() || LoginCertify || mLoggingIn)
+        return {};
+    return StartRoutine(ReconnectRoutine(timeout));
+}
+
+engine::Routine Pelmora::ReconnectRoutine(float timeout)
+{
+    if (!timeSynced) {
+        mTimeSyncEnded = false;
+        SyncTime();
+    }
+    co_await WaitForLogin(timeout);
+    if (LoginCertify && !mRecommends)
+        GetRecommendList();
 }
 
 bool Pelmora::LoginLate() const

@@ -105,6 +105,11 @@ public:
     engine::RoutineHandle Login();
     // Time sync, registration and login; ends after at most `timeout` seconds.
     engine::Routine WaitForLogin(float timeout);
+    // Whether a login (WaitForLogin) is under way.
+    bool LoggingIn() const { return mLoggingIn; }
+    // Tries the login again after it failed (the clock sync first, when that failed too); an
+    // empty handle when there is no backend, the login holds or one is under way.
+    engine::RoutineHandle Reconnect(float timeout);
     void SyncUserInfo(OnData<RespUserInfo> callback, OnError onerror);
     // One change of the diamond balance with the wallet's source label; it waits in the outbox
     // until the service has it.
@@ -164,6 +169,7 @@ private:
     std::string Bare() const { return BuildRequestData(nullptr, false); }
     void OnLogin(const ReqLogin& reply);
     engine::Routine RegisterAndLogin();
+    engine::Routine ReconnectRoutine(float timeout);
     bool LoginLate() const;
     void FlushOutbox();
     void QueryOrFlush();
@@ -183,6 +189,7 @@ private:
     std::optional<std::int64_t> mForcedTimestamp; // the time stamp of a resent change
     bool mTimeSyncEnded = false;
     bool mUnknownUser = false;
+    bool mLoggingIn = false;
     std::chrono::steady_clock::time_point mLoginDeadline;
     engine::RoutineHandle mLoginStep;
     DiamondOutbox mOutbox;

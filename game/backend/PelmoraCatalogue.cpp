@@ -3,6 +3,7 @@
 
 #include "game/ads/AdsManager.h"
 #include "game/backend/DeviceHelper.h"
+#include "game/data/Texts.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/ui/framework/MessageManager.h"
@@ -144,8 +145,9 @@ void Pelmora::RecordRecommend(std::int64_t id, const std::string& op)
 
 std::string Pelmora::ShareText(const RespUserInfo& info)
 {
-    return "Join my team to claim gifts, enter invitation code " + info.inviteCode +
-           " to receive your luxury rewards. Download link " + info.inviteUrl;
+    return TrFormat("Join my team to claim gifts, enter invitation code {0} to receive your luxury rewards. "
+                    "Download link {1}",
+                    info.inviteCode, info.inviteUrl);
 }
 
 void Pelmora::Share()

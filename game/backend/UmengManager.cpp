@@ -22,7 +22,7 @@ void UmengManager::init()
 
 void UmengManager::CountEvent(std::string_view eventId)
 {
-    spdlog::info("计数事件:{}", eventId);
+    spdlog::info("Counted event: {}", eventId);
     mSent.emplace_back(eventId, "");
     if (mSink)
         mSink->Count(std::string(eventId));
@@ -30,7 +30,7 @@ void UmengManager::CountEvent(std::string_view eventId)
 
 void UmengManager::LogEvent(std::string_view eventId, std::string_view value)
 {
-    spdlog::info("记录事件:{}, {}", eventId, value);
+    spdlog::info("Recorded event: {}, {}", eventId, value);
     mSent.emplace_back(eventId, value);
     if (mSink)
         mSink->Label(std::string(eventId), std::string(value));

@@ -20,6 +20,7 @@
 #include "game/data/ConfigService.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LevelProperty.h"
+#include "game/data/Texts.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
@@ -299,7 +300,7 @@ void PlayController::TryReleasePlace(int target)
         OnCarUpdate();
         if (Board().mJumpLevelTag) {
             Board().mJumpLevelTag = false;
-            spdlog::info("跳级：{}", target);
+            spdlog::info("Level jump: {}", target);
             if (auto* dialogs = DialogManager::Instance())
                 dialogs->PopDialog(DialogID::Upgrade, {static_cast<std::int32_t>(target)});
         }
@@ -351,13 +352,13 @@ void PlayController::SetText(engine::Label* label, const std::string& text)
 void PlayController::OnCarUpdate()
 {
     const double speed = Board().SingleEarnSpeed() * (Board().IsAccelerationRunning() ? 2 : 1);
-    SetText(totalEarnSpeed, MathEx::FormatDouble(speed, 3) + "/秒");
+    SetText(totalEarnSpeed, MathEx::FormatDouble(speed, 3) + Tr("/秒"));
 }
 
 void PlayController::OnUpdatePrice()
 {
     const int level = Board().OptimalLevel();
-    SetText(optimalLevel, "Lv." + std::to_string(level));
+    SetText(optimalLevel, Tr("Lv.") + std::to_string(level));
     SetText(optimalCost, MathEx::FormatLong(static_cast<std::int64_t>(Board().CurrentPrice()), 3));
     if (optimalCar != nullptr)
         optimalCar->SetSprite(ResourceManager::GetCarSprite(level));

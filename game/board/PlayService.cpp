@@ -497,10 +497,10 @@ void PlayService::OnFrame(float dt)
 void PlayService::OnFocusChanged(bool focused)
 {
     if (!focused)
-        SaveOnExit("进入后台回调，保存数据");
+        SaveOnExit("Went to the background: saving");
 }
 
-void PlayService::OnDestroyed() { SaveOnExit("游戏退出回调，保存数据"); }
+void PlayService::OnDestroyed() { SaveOnExit("The game quits: saving"); }
 
 void PlayService::SaveOnExit(const char* line)
 {

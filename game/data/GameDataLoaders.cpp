@@ -2,6 +2,7 @@
 
 #include "game/data/AssetReader.h"
 #include "game/data/GameConfig.h"
+#include "game/data/LanguageChoice.h"
 #include "game/data/LanguageData.h"
 #include "game/data/ResourceDefine.h"
 
@@ -30,6 +31,7 @@ std::unique_ptr<GameConfig> GameDataLoaders::LoadGameConfig(const engine::Settin
         config->PelmoraCurrency = settings.Get("pelmora_currency", "pfDiamond");
     }
     config->UmengAppId = settings.Get("umeng_app_id", "parkfuse-desktop");
+    config->Language = LanguageChoice::Initial(settings, app != nullptr ? &app->Prefs() : nullptr, config->Language);
     return config;
 }
 

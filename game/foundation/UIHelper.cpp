@@ -88,7 +88,7 @@ engine::Routine UIHelper::CaptureUIRect(engine::CanvasScaler& canvas, engine::Ga
         spdlog::error("Screen capture {} failed: {}", path, error);
         co_return;
     }
-    spdlog::info("保存截图：{0}/{1}.png", folder, fileName);
+    spdlog::info("Screenshot saved: {0}/{1}.png", folder, fileName);
 }
 
 float UIHelper::StepTowards(float value, float target, float speed)

@@ -28,7 +28,7 @@ void CacheService::OnFocusChanged(bool focused)
     if (focused || !cacheDirty)
         return;
     cacheDirty = false;
-    spdlog::info("进入后台回调，提交缓存");
+    spdlog::info("Went to the background: committing the cache");
 }
 
 void CacheService::OnDestroyed()
@@ -36,7 +36,7 @@ void CacheService::OnDestroyed()
     if (!cacheDirty)
         return;
     cacheDirty = false;
-    spdlog::info("游戏退出回调，提交缓存");
+    spdlog::info("The game quits: committing the cache");
 }
 
 } // namespace Vornhal

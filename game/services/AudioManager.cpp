@@ -8,14 +8,24 @@
 #include "engine/scene/GameObject.h"
 #include "game/data/ResourceDefine.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Vornhal {
 
 namespace {
 
 constexpr std::string_view kBgmToggle = "bgm_toggle";
 constexpr std::string_view kSfxToggle = "sfx_toggle";
+constexpr std::string_view kBgmVolume = "bgm_volume";
+constexpr std::string_view kSfxVolume = "sfx_volume";
 constexpr float kMusicVolume = 0.5f;
 constexpr std::string_view kAudioFolder = "Audio/";
+
+float StoredVolume(const engine::PrefStore& prefs, std::string_view key)
+{
+    return static_cast<float>(std::clamp(prefs.GetInt(key, 100), 0, 100)) / 100.f;
+}
 
 } // namespace
 
@@ -30,6 +40,21 @@ void AudioManager::init()
     }
     _isBgmOpen = App().Prefs().GetInt(kBgmToggle, 1) == 1;
     _isSfxOpen = App().Prefs().GetInt(kSfxToggle, 1) == 1;
+    _musicVolume = StoredVolume(App().Prefs(), kBgmVolume);
+    _effectsVolume = StoredVolume(App().Prefs(), kSfxVolume);
+}
+
+void AudioManager::SetMusicVolume(float volume)
+{
+    _musicVolume = std::clamp(volume, 0.f, 1.f);
+    App().Prefs().SetInt(kBgmVolume, static_cast<int>(std::lround(_musicVolume * 100)));
+    audioBgm->SetVolume(kMusicVolume * _musicVolume);
+}
+
+void AudioManager::SetEffectsVolume(float volume)
+{
+    _effectsVolume = std::clamp(volume, 0.f, 1.f);
+    App().Prefs().SetInt(kSfxVolume, static_cast<int>(std::lround(_effectsVolume * 100)));
 }
 
 AudioManager::Clip AudioManager::getAudioClip(const std::string& name)
@@ -61,7 +86,7 @@ void AudioManager::PlayBgm(const std::string& path, bool isLoop)
     if (!audioBgm->HasClip() || audioBgm->Clip()->Name() != std::string(kAudioFolder) + _playingBgm)
         audioBgm->SetClip(clip);
     audioBgm->SetLoop(isLoop);
-    audioBgm->SetVolume(kMusicVolume);
+    audioBgm->SetVolume(kMusicVolume * _musicVolume);
     audioBgm->Play();
 }
 
@@ -96,7 +121,7 @@ engine::AudioSource* AudioManager::PlaySFX(const std::string& name, bool loop, f
         return nullptr;
     engine::AudioSource* channel = getAudioSource();
     channel->SetClip(getAudioClip(name));
-    channel->SetVolume(volume);
+    channel->SetVolume(volume * _effectsVolume);
     channel->SetLoop(loop);
     channel->Play();
     return channel;
@@ -113,7 +138,7 @@ void AudioManager::PlayEffect(const Clip& clip)
         return;
     engine::AudioSource* channel = getAudioSource();
     channel->SetClip(clip);
-    channel->SetVolume(1.f);
+    channel->SetVolume(_effectsVolume);
     channel->SetLoop(false);
     channel->Play();
 }
@@ -121,7 +146,7 @@ void AudioManager::PlayEffect(const Clip& clip)
 void AudioManager::PlayEffectAtPoint(const Clip& clip, engine::Vec2 /*position*/)
 {
     if (_isSfxOpen && clip)
-        engine::AudioSystem::Of(App()).PlayOneShot(clip, 1.f);
+        engine::AudioSystem::Of(App()).PlayOneShot(clip, _effectsVolume);
 }
 
 void AudioManager::PlayEffectAtPoint(AudioId id, engine::Vec2 position)

@@ -22,7 +22,8 @@ enum class AudioId : std::int32_t;
 
 // The game's one sound service: a music channel, a pool of effect channels that grows when all
 // are busy, a cache of clips by file name, and the music and effect switches, which are kept in
-// the preference store as "bgm_toggle" and "sfx_toggle" (1 on, 0 off) and so survive restarts.
+// the preference store as "bgm_toggle" and "sfx_toggle" (1 on, 0 off) and so survive restarts,
+// as do the two volumes ("bgm_volume", "sfx_volume": 0 to 100).
 class AudioManager : public Singleton<AudioManager> {
 public:
     using Clip = std::shared_ptr<engine::AudioClip>;
@@ -49,6 +50,11 @@ public:
     void ToggleSFX(bool open);
     bool IsBgmOn() const { return _isBgmOpen; }
     bool IsSFXOn() const { return _isSfxOpen; }
+    // 0..1, stored at once; the music follows at once, effects from their next play.
+    void SetMusicVolume(float volume);
+    void SetEffectsVolume(float volume);
+    float MusicVolume() const { return _musicVolume; }
+    float EffectsVolume() const { return _effectsVolume; }
 
     // For tests and diagnostics.
     std::size_t EffectChannelCount() const { return audioEffect.size(); }
@@ -70,6 +76,8 @@ private:
     std::string _playingBgm;
     bool _isBgmOpen = true;
     bool _isSfxOpen = true;
+    float _musicVolume = 1.f;
+    float _effectsVolume = 1.f;
 };
 
 } // namespace Vornhal

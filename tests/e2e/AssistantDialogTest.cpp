@@ -28,9 +28,9 @@ TEST(AssistantDialogTest, FlowersRewardsASkinAndASkillOfTheFirstAssistant)
     ASSERT_EQ(game.TopDialog(), "Assistant");
     EXPECT_EQ(game.State().at("assistantTag"), json::array()) << "Lily is selected, so no longer new";
     EXPECT_FALSE(game.Visible("**/headList/Content/AssistantItem0/textCondition"));
-    EXPECT_EQ(game.Text("**/headList/Content/AssistantItem1/textCondition"), "Level 7 Unlock");
+    EXPECT_EQ(game.Text("**/headList/Content/AssistantItem1/textCondition"), "Unlocks at level 7");
     EXPECT_FALSE(game.Interactable("**/headList/Content/AssistantItem1/buttonSelect"));
-    EXPECT_EQ(game.Text("**/headList/Content/AssistantItem2/textCondition"), "Invite 1 Unlock");
+    EXPECT_EQ(game.Text("**/headList/Content/AssistantItem2/textCondition"), "Invitations to unlock: 1");
     EXPECT_EQ(game.Text("**/Info/textName"), "Lily");
     EXPECT_EQ(game.Text("**/Info/Stock/textAmount"), "x10");
     EXPECT_EQ(game.Text("**/intimacyList/Content/IntimacyItem0/buttonGet/textGet"), "Unlock");
@@ -85,7 +85,7 @@ TEST(AssistantDialogTest, FlowersRewardsASkinAndASkillOfTheFirstAssistant)
     game.Tap("**/toggleSkill");
     game.Frames(1);
     EXPECT_FALSE(game.Visible("**/skillList/Content/SkillItem0/lockMask"));
-    EXPECT_EQ(game.Text("**/skillList/Content/SkillItem1/lockMask/textCondition"), "Unlock Mia");
+    EXPECT_EQ(game.Text("**/skillList/Content/SkillItem1/lockMask/textCondition"), "Comes with Mia");
     game.Do({{"cmd", "clock"}, {"advance", 1800}});
     game.Wait(0.3);
     const std::string accrued = game.Text("**/skillList/Content/SkillItem0/Accrual/textAmount");

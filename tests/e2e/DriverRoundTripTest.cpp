@@ -60,6 +60,38 @@ this is not json
     EXPECT_TRUE(lines[8].at("ok"));
 }
 
+// The README's first example as it stands there: the main screen's buy button is found once the
+// loading scene has handed over, and the log holds no raw lines of the sound library.
+TEST(DriverRoundTripTest, ReadmeSessionFindsTheBuyButton)
+{
+    testing_support::TempFolder data;
+    const std::string script = R"({"cmd":"until","node":"**/buttonBuy","visible":true,"timeout":10}
+{"cmd":"clock","advance":3600}
+{"cmd":"find","node":"**/buttonBuy"}
+{"cmd":"nope"}
+{"cmd":"quit"}
+)";
+    const auto result = testing_support::RunProcess(
+        PARKFUSE_BIN_DIR "/parkfuse",
+        {"--script", "-", "--data-dir", data.Path().string(), "--no-backend", "--seed", "1", "--clock",
+         "2026-12-24T10:00:00"},
+        script, true);
+    ASSERT_EQ(result.exitCode, 0) << result.out;
+    std::vector<json> replies;
+    for (const auto& line : testing_support::DriverReplies(result.out))
+        if (line.is_object() && line.contains("ok"))
+            replies.push_back(line);
+    ASSERT_EQ(replies.size(), 5u) << result.out;
+    EXPECT_TRUE(replies[0].at("ok")) << replies[0];
+    // The clock ran with the loading's game time, then jumped an hour.
+    EXPECT_EQ(replies[1].at("now").get<std::string>().rfind("2026-12-24T11:00:0", 0), 0u) << replies[1];
+    EXPECT_TRUE(replies[2].at("exists")) << replies[2];
+    EXPECT_TRUE(replies[2].at("visible")) << replies[2];
+    EXPECT_EQ(replies[3].at("error"), "unknown command: nope");
+    EXPECT_TRUE(replies[4].at("ok"));
+    EXPECT_EQ(result.out.find("ALSA lib"), std::string::npos) << result.out;
+}
+
 // The device clock runs with game time through frames and waits, and the clock command still jumps.
 TEST(DriverRoundTripTest, DeviceClockMovesWithGameTime)
 {

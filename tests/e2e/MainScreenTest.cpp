@@ -84,7 +84,7 @@ TEST(MainScreenTest, ABarToggleOpensItsDialogAToastShowsAboveAndEscapeClosesIt)
 
     const json& open = replies[13];
     EXPECT_EQ(open.at("dialogs"), json::array({"Shop"})) << "a tap on the toggle that is on opens it again";
-    EXPECT_EQ(open.at("toasts"), json::array({"2级"}));
+    EXPECT_EQ(open.at("toasts"), json::array({"Level 2"}));
     EXPECT_EQ(open.at("level"), 2);
     const json& closed = replies[16];
     EXPECT_EQ(closed.at("dialogs"), json::array());

@@ -18,15 +18,19 @@ using nlohmann::json;
 // `clock`, with quick simulated ads (videos of one second), driven one line at a time.
 class PlayedGame {
 public:
-    PlayedGame(const testing_support::TempFolder& data, const std::string& clock)
-        : mSession(PARKFUSE_BIN_DIR "/parkfuse", Args(data, clock))
+    // `extra`: more flags, after the usual ones.
+    PlayedGame(const testing_support::TempFolder& data, const std::string& clock,
+               const std::vector<std::string>& extra = {})
+        : mSession(PARKFUSE_BIN_DIR "/parkfuse", Args(data, clock, extra))
     {
     }
 
-    static std::vector<std::string> Args(const testing_support::TempFolder& data, const std::string& clock)
+    static std::vector<std::string> Args(const testing_support::TempFolder& data, const std::string& clock,
+                                         const std::vector<std::string>& extra = {})
     {
         std::vector<std::string> args = {"--headless", "--script", "-", "--data-dir", data.Path().string(),
                                          "--no-backend", "--seed", "7", "--dt", "0.05", "--clock", clock};
+        args.insert(args.end(), extra.begin(), extra.end());
         for (const char* network : {"admob", "mopub", "vendor"}) {
             args.insert(args.end(), {"--set", std::string("ads_") + network + "_latency=0.1"});
             args.insert(args.end(), {"--set", std::string("ads_") + network + "_video_length=1"});

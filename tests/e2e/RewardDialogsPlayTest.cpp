@@ -108,7 +108,7 @@ TEST(RewardDialogsPlayTest, TheShopBuysWithCoinsAndDiamondsAndRefusesShortCoinsA
     EXPECT_EQ(refused.at("dialogs"), json::array({"Shop"}));
     EXPECT_GE(refused.at("board").size(), 2u) << "bought for coins";
     EXPECT_LT(refused.at("board").size(), 7u) << refused.at("board");
-    EXPECT_TRUE(HasToast(refused, "Coins are not enought!")) << refused.at("toasts");
+    EXPECT_TRUE(HasToast(refused, "Not enough coins!")) << refused.at("toasts");
 
     testing_support::TempFolder rich;
     testing_support::TempFolder shots;
@@ -218,7 +218,7 @@ TEST(RewardDialogsPlayTest, OfflineEarningsArePaidWithAndWithoutTheVideoAndTheSp
     auto replies = Play({.data = data}, lines);
     ASSERT_EQ(replies.size(), lines.size() + 2);
     const std::size_t refused = 1 + 12;
-    EXPECT_TRUE(HasToast(replies[refused], "Diamonds are not enought!")) << replies[refused].at("toasts");
+    EXPECT_TRUE(HasToast(replies[refused], "Not enough diamonds!")) << replies[refused].at("toasts");
     EXPECT_EQ(replies[refused].at("dialogs"), json::array({"Accelerate"}));
     EXPECT_EQ(replies[refused + 4].at("speedupRest"), 0) << "a skipped video buys nothing";
     EXPECT_EQ(replies[refused + 4].at("dialogs"), json::array({"Accelerate"}));

@@ -70,7 +70,7 @@ TEST(WorkDialogTest, AFiveMinuteShiftRunsOnTheClockAndIsCollectedAtItsEnd)
     EXPECT_EQ(game.Text("**/working/textState"), "Car Wash...");
     game.Do({{"cmd", "clock"}, {"advance", 60}});
     game.Wait(0.6);
-    EXPECT_EQ(game.Text("**/working/textState"), "Receivable");
+    EXPECT_EQ(game.Text("**/working/textState"), "Ready to collect");
     EXPECT_EQ(game.Text("**/working/textRest"), "00:00:00");
     EXPECT_EQ(game.Text(Row(0, "buttonWork/state")), "Receive");
 

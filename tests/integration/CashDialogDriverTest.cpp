@@ -121,7 +121,7 @@ TEST_F(CashDialogTest, ThroughTheDriverBothTabsAndTheFormWork)
 
     game.Tap("ProductItem2/buttonBuy");
     state = game.State();
-    EXPECT_TRUE(HasToast(state, "Diamonds are not enought.")) << state.at("toasts");
+    EXPECT_TRUE(HasToast(state, "Not enough diamonds.")) << state.at("toasts");
     EXPECT_EQ(state.at("cash").at("withdrawing"), false);
 
     game.Tap("ProductItem1/buttonBuy");

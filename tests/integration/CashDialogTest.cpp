@@ -6,6 +6,7 @@
 #include "engine/ui/TextInput.h"
 
 #include "game/backend/HttpHelper.h"
+#include "game/data/Texts.h"
 #include "game/foundation/TimeHelper.h"
 #include "game/ui/cash/CountryItem.h"
 #include "game/ui/cash/ProductItem.h"
@@ -13,6 +14,7 @@
 
 using namespace cash_testing;
 using Vornhal::CashDialog;
+using Vornhal::Tr;
 using Vornhal::HttpHelper;
 
 namespace {
@@ -89,7 +91,7 @@ TEST_F(CashDialogTest, AnUnaffordableProductIsRefusedAndAnAffordableOneIsWithdra
     CashDialog& dialog = Open(0);
     EXPECT_EQ(Text("textDiamonds"), "499.5");
     Tap("ProductItem1/buttonBuy");
-    EXPECT_EQ(LastToast(), "Diamonds are not enought.");
+    EXPECT_EQ(LastToast(), "Not enough diamonds.");
     EXPECT_FALSE(Active("withdrawRoot"));
     Credit(client, 0.5);
     ASSERT_TRUE(Pump([&] { return Text("textDiamonds") == "500"; }));
@@ -117,10 +119,10 @@ TEST_F(CashDialogTest, AnUnaffordableProductIsRefusedAndAnAffordableOneIsWithdra
     ASSERT_TRUE(Pump([&] { return Sprite(Node("iconCountry")) == HttpHelper::SpriteKey(PictureUrl("/flags/ten.png")); }));
 
     Tap("buttonWithdraw");
-    EXPECT_EQ(LastToast(), "Please input your email.");
+    EXPECT_EQ(LastToast(), "Please enter your e-mail address.");
     Type("inputEmail", "player@example.com");
     Tap("buttonWithdraw");
-    EXPECT_EQ(LastToast(), "Please input your phone number.");
+    EXPECT_EQ(LastToast(), "Please enter your phone number.");
     Type("inputPhone", "+1 555 0100");
     Tap("buttonWithdraw");
     EXPECT_FALSE(Node("buttonWithdraw").GetComponent<engine::Button>()->IsInteractable()) << "one request at a time";
@@ -136,7 +138,7 @@ TEST_F(CashDialogTest, AnUnaffordableProductIsRefusedAndAnAffordableOneIsWithdra
     client.CurrencyAmount = 1000;
     Tap("ProductItem2/buttonBuy");
     Tap("buttonWithdraw");
-    ASSERT_TRUE(Pump([&] { return LastToast() == CashDialog::ERROR_TEXT; }));
+    ASSERT_TRUE(Pump([&] { return LastToast() == Tr(CashDialog::ERROR_TEXT); }));
     EXPECT_TRUE(Active("withdrawRoot"));
     EXPECT_EQ(Node("inputEmail").GetComponent<engine::TextInput>()->Text(), "player@example.com");
     EXPECT_TRUE(Node("buttonWithdraw").GetComponent<engine::Button>()->IsInteractable());
@@ -181,7 +183,7 @@ TEST_F(CashDialogTest, AnIdThatIsNotADecimalIntegerOrNoCountrySendsNothing)
     Type("inputEmail", "player@example.com");
     Type("inputPhone", "+1 555 0100");
     Tap("buttonWithdraw");
-    EXPECT_EQ(LastToast(), CashDialog::ERROR_TEXT) << "no country chosen";
+    EXPECT_EQ(LastToast(), Tr(CashDialog::ERROR_TEXT)) << "no country chosen";
     EXPECT_TRUE(Active("withdrawRoot"));
 
     // A product id that is no decimal integer (given a country) is refused the same way.
@@ -194,7 +196,7 @@ TEST_F(CashDialogTest, AnIdThatIsNotADecimalIntegerOrNoCountrySendsNothing)
     product.id = "11x";
     form->SetProduct(product);
     Tap("buttonWithdraw");
-    EXPECT_EQ(LastToast(), CashDialog::ERROR_TEXT);
+    EXPECT_EQ(LastToast(), Tr(CashDialog::ERROR_TEXT));
     mGame->Frames(30);
     EXPECT_EQ(client.CurrencyAmount, 1000);
     EXPECT_NE(Accounts().find("pending=0"), std::string::npos) << Accounts();
@@ -217,7 +219,7 @@ TEST_F(CashDialogTest, TheInviteTabTakesAnotherPlayersCodeOnceAndNeverOurOwn)
     EXPECT_EQ(Text("inviteCount"), "0");
     EXPECT_EQ(Text("totalReward"), "0");
     EXPECT_EQ(Text("invitorReward"), "<size=30>Get <size=44>50</size></size>");
-    EXPECT_EQ(Text("inputReward"), "Input rerral code to get 20 coins");
+    EXPECT_EQ(Text("inputReward"), "Enter a referral code to get 20 diamonds");
     EXPECT_TRUE(Active("invitorField"));
 
     Tap("buttonCopyCode");
@@ -229,7 +231,7 @@ TEST_F(CashDialogTest, TheInviteTabTakesAnotherPlayersCodeOnceAndNeverOurOwn)
     EXPECT_EQ(engine::Clipboard::Of(mGame->App()).GetText(), Vornhal::Pelmora::ShareText(client.UserInfo));
 
     Tap("buttonInputInvitor");
-    EXPECT_EQ(LastToast(), "Please input an invite code.");
+    EXPECT_EQ(LastToast(), "Please enter an invitation code.");
     Type("inputInvitor", own);
     Tap("buttonInputInvitor");
     EXPECT_EQ(LastToast(), "You can't invite yourself.");
@@ -289,7 +291,7 @@ TEST_F(CashDialogTest, WithoutInvitationDataTheInviteTabEndsOnTheCashTab)
     ASSERT_EQ(mServer.Terminate(), 0);
     CashDialog& dialog = Open(1);
     EXPECT_FALSE(Active("inviteRoot"));
-    ASSERT_TRUE(Pump([&] { return LastToast() == CashDialog::ERROR_TEXT; }));
+    ASSERT_TRUE(Pump([&] { return LastToast() == Tr(CashDialog::ERROR_TEXT); }));
     EXPECT_EQ(dialog.State().at("tab"), "cash");
     EXPECT_TRUE(Active("cashRoot"));
     EXPECT_FALSE(Active("inviteRoot"));

@@ -103,12 +103,12 @@ inline int Wait(pid_t pid)
 }
 
 // Runs `program` with `args`, feeds it `input` on standard input, then closes it, and collects
-// standard output until the program exits.
+// standard output (and standard error with `mergeStderr`) until the program exits.
 inline ProcessResult RunProcess(const std::string& program, const std::vector<std::string>& args,
-                                const std::string& input)
+                                const std::string& input, bool mergeStderr = false)
 {
     ProcessResult result;
-    const Spawned child = Spawn(program, args);
+    const Spawned child = Spawn(program, args, mergeStderr);
     if (child.pid == 0)
         return result;
     WriteAll(child.in, input);

@@ -16,6 +16,7 @@
 #include "game/data/AssistantData.h"
 #include "game/data/ConfigService.h"
 #include "game/data/GameConfig.h"
+#include "game/data/Texts.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/services/AssistantServices.h"
@@ -212,7 +213,7 @@ void AssistantDialog::OnUpdateIntimacy()
     if (textIntimacy != nullptr)
         textIntimacy->SetText(std::to_string(assistants->GetIntimacy(property->id)));
     if (textName != nullptr)
-        textName->SetText(property->name);
+        textName->SetText(Tr(property->name));
 }
 
 void AssistantDialog::OnUpdateSkin()

@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "game/backend/Pelmora.h"
 #include "game/data/AssistantData.h"
+#include "game/data/Texts.h"
 #include "game/foundation/UIHelper.h"
 #include "game/services/AssistantServices.h"
 #include "game/services/PlayerService.h"
@@ -82,7 +83,7 @@ void AssistantItem::UpdateState()
     const Condition condition = ConditionOf(*_Property);
     if (textCondition != nullptr) {
         textCondition->Object().SetActive(!condition.met);
-        std::string text = condition.format;
+        std::string text = condition.format.empty() ? std::string() : Tr(condition.format);
         if (const auto at = text.find("{0}"); at != std::string::npos)
             text.replace(at, 3, std::to_string(_Property->unlockValue));
         textCondition->SetText(text);

@@ -6,6 +6,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/data/AssistantData.h"
+#include "game/data/Texts.h"
 #include "game/foundation/MathEx.h"
 #include "game/services/AssistantServices.h"
 #include "game/ui/framework/ResourceManager.h"
@@ -104,7 +105,7 @@ void IntimacyItem::UpdateState()
         }
     }
     if (textGet != nullptr) {
-        textGet->SetText(caption);
+        textGet->SetText(Tr(caption));
         textGet->SetColor(done ? DoneColor : GetColor);
     }
     if (buttonGet != nullptr)

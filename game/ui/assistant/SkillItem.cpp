@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "game/data/AssistantData.h"
 #include "game/data/ConfigService.h"
+#include "game/data/Texts.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/TimeHelper.h"
 #include "game/services/AssistantServices.h"
@@ -48,7 +49,7 @@ void SkillItem::SetSkill(const AssistantSkill& skill)
     if (spriteIcon != nullptr)
         spriteIcon->SetSprite(ResourceManager::GetSkillIcon(skill.id % 1000));
     if (textDesc != nullptr)
-        textDesc->SetText(skill.desc);
+        textDesc->SetText(Tr(skill.desc));
     UpdateState();
 }
 
@@ -66,7 +67,7 @@ void SkillItem::UpdateState()
         const ConfigService* config = ConfigService::Instance();
         const AssistantProperty* owner = config != nullptr ? config->assistantData.GetSkillOwner(_Skill->id) : nullptr;
         if (textCondition != nullptr)
-            textCondition->SetText("Unlock " + (owner != nullptr ? owner->name : std::string()));
+            textCondition->SetText(TrFormat("Unlock {0}", owner != nullptr ? Tr(owner->name) : std::string()));
         return;
     }
     if (timmer <= 0)

@@ -12,6 +12,7 @@
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/backend/Pelmora.h"
+#include "game/data/Texts.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
@@ -194,7 +195,7 @@ void CashDialog::RefreshWallet()
 void CashDialog::SetTitle(const char* title)
 {
     if (textTitle != nullptr)
-        textTitle->SetText(title);
+        textTitle->SetText(Tr(title));
 }
 
 void CashDialog::OnCoinUpdate(const NoticeArgs& /*args*/)

@@ -8,6 +8,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/backend/DeviceHelper.h"
 #include "game/backend/Pelmora.h"
+#include "game/data/Texts.h"
 #include "game/foundation/TimeHelper.h"
 #include "game/ui/cash/CashText.h"
 
@@ -57,13 +58,13 @@ void CashDialog::UpdateInviteInfo()
     if (totalReward != nullptr)
         totalReward->SetText(std::to_string(info.inviteReward));
     if (invitorReward != nullptr)
-        invitorReward->SetText(fmt::format("<size=30>Get <size=44>{0}</size></size>",
+        invitorReward->SetText(TrFormat("<size=30>Get <size=44>{0}</size></size>",
                                            CashText::AsFloat(info.inviteRewardAmount)));
     const bool askInvitor = info.fromInviteCode.empty();
     if (invitorField != nullptr)
         invitorField->SetActive(askInvitor);
     if (askInvitor && inputReward != nullptr)
-        inputReward->SetText(fmt::format("Input rerral code to get {0} coins", CashText::AsFloat(info.fillInviteRewardAmount)));
+        inputReward->SetText(TrFormat("Input rerral code to get {0} coins", CashText::AsFloat(info.fillInviteRewardAmount)));
 }
 
 void CashDialog::OnCopyCode()
@@ -128,7 +129,7 @@ void CashDialog::UpdateState()
         if (buttonGet != nullptr)
             buttonGet->SetInteractable(true);
         if (textTime != nullptr)
-            textTime->SetText("GET");
+            textTime->SetText(Tr("GET"));
         return;
     }
     if (buttonGet != nullptr)

@@ -1,5 +1,8 @@
 #include "game/ui/cash/CashText.h"
 
+#include "game/backend/BackendHost.h"
+#include "game/data/Texts.h"
+
 #include <fmt/format.h>
 
 #include <charconv>
@@ -48,17 +51,10 @@ int CashText::SecondsLeft(DateTime registered, DateTime now, float delay)
 
 std::string CashText::PayoutNote(const std::string& apiHost)
 {
-    // Only the host and port: a base URL may carry a user name or a path that is nobody's business.
-    std::string host = apiHost;
-    if (const auto scheme = host.find("://"); scheme != std::string::npos)
-        host.erase(0, scheme + 3);
-    if (const auto path = host.find_first_of("/?#"); path != std::string::npos)
-        host.erase(path);
-    if (const auto user = host.rfind('@'); user != std::string::npos)
-        host.erase(0, user + 1);
+    const std::string host = BackendHost(apiHost);
     if (host.empty())
-        return "Payouts are handled by the backend service this game is connected to.";
-    return "Payouts are handled by the backend service this game is connected to (" + host + ").";
+        return Tr("Payouts are handled by the backend service this game is connected to.");
+    return TrFormat("Payouts are handled by the backend service this game is connected to ({0}).", host);
 }
 
 } // namespace Vornhal

@@ -5,6 +5,7 @@
 #include "engine/ui/Label.h"
 #include "game/board/PlayService.h"
 #include "game/data/GameConfig.h"
+#include "game/data/Texts.h"
 #include "game/persistence/StoreTransaction.h"
 #include "game/services/ItemService.h"
 #include "game/ui/dialogs/RewardedVideo.h"
@@ -33,9 +34,9 @@ void AccelarateDialog::OnInit(const DialogArgs&)
 {
     const GameConfig& config = GameConfig::Instance();
     if (freeSpeedupTime != nullptr)
-        freeSpeedupTime->SetText(fmt::format("{0} seconds", config.SpeedUpDurationVideo));
+        freeSpeedupTime->SetText(TrFormat("{0} seconds", config.SpeedUpDurationVideo));
     if (diamondSpeedupTime != nullptr)
-        diamondSpeedupTime->SetText(fmt::format("{0} seconds", config.SpeedUpDurationUseDiamond));
+        diamondSpeedupTime->SetText(TrFormat("{0} seconds", config.SpeedUpDurationUseDiamond));
     if (costDiamond != nullptr)
         costDiamond->SetText(fmt::format("{0}", config.SpeedUpCostDiamond));
 }

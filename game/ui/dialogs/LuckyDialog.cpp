@@ -250,7 +250,7 @@ engine::Routine LuckyDialog::Spin(LotteryType type)
         slot = static_cast<int>(currentProperty - rows->data());
         spdlog::warn("LuckyDialog: prize {} names no slot of the wheel; it stops at its row {}", currentProperty->id, slot);
     }
-    spdlog::info("转盘奖励: slot {} amount {}", slot, currentProperty->GetReward(main->LuckyScale()));
+    spdlog::info("Lucky wheel prize: slot {} amount {}", slot, currentProperty->GetReward(main->LuckyScale()));
     accelerateCount = ACCELERATE_TIME;
     targetPointer = GetTargetPointer(slot);
     currentState = LotteryState::Accelerate;

@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
+#include "game/data/Texts.h"
 #include "game/foundation/MathEx.h"
 #include "game/services/ItemService.h"
 #include "game/services/MissionService.h"
@@ -32,7 +33,7 @@ void OfflineDialog::OnPop(const DialogArgs&)
     const PlayerService* player = PlayerService::Instance();
     const std::int64_t earn = player != nullptr ? player->mOfflineEarn : 0;
     if (textEarn != nullptr)
-        textEarn->SetText("Coins x" + MathEx::FormatLong(earn, 3));
+        textEarn->SetText(TrFormat("Coins x{0}", MathEx::FormatLong(earn, 3)));
 }
 
 void OfflineDialog::OnClickDouble()

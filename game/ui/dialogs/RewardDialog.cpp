@@ -7,6 +7,7 @@
 #include "engine/ui/Label.h"
 #include "engine/util/NumberText.h"
 #include "game/data/GameConfig.h"
+#include "game/data/Texts.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
@@ -61,7 +62,7 @@ void RewardDialog::OnPop(const DialogArgs& args)
         bannerReward->SetSprite(ResourceManager::GetMoneyBanner(rewardType));
     const bool diamond = rewardType == MoneyType::Diamond;
     if (textTitle != nullptr)
-        textTitle->SetText(fmt::format("My {0}: ", diamond ? "Diamonds" : "Coins"));
+        textTitle->SetText(TrFormat("My {0}: ", Tr(diamond ? "Diamonds" : "Coins")));
     const ItemService* wallet = ItemService::Instance();
     const double diamonds = wallet != nullptr ? wallet->Diamonds() : 0;
     const double total = rewardType == MoneyType::Coin ? (wallet != nullptr ? wallet->Coins() : 0) : diamonds;

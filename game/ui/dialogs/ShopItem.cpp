@@ -6,8 +6,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "game/board/PlayService.h"
-#include "game/data/LanguageData.h"
 #include "game/data/LevelProperty.h"
+#include "game/data/Texts.h"
 #include "game/foundation/MathEx.h"
 #include "game/services/PlayerService.h"
 #include "game/ui/framework/MessageManager.h"
@@ -92,8 +92,8 @@ void ShopItem::UpdateProperty()
         SetText(costText, HIDDEN_TEXT);
         return;
     }
-    SetText(nameText, LanguageData::Instance().GetText(_property->name));
-    SetText(earnText, fmt::format("Earnings: {0}/s", MathEx::FormatDouble(_property->perEarn, 3)));
+    SetText(nameText, Tr(_property->name));
+    SetText(earnText, TrFormat("Earnings: {0}/s", MathEx::FormatDouble(_property->perEarn, 3)));
     if (iconCar != nullptr)
         iconCar->SetColor(kWhite);
     if (k < 2) {

@@ -8,6 +8,7 @@
 #include "game/data/ConfigService.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LevelProperty.h"
+#include "game/data/Texts.h"
 #include "game/ui/dialogs/RewardedVideo.h"
 #include "game/ui/framework/ResourceManager.h"
 
@@ -25,7 +26,7 @@ void ShowLevel(engine::Image* icon, engine::Label* label, const LevelProperty* r
     if (icon != nullptr)
         icon->SetSprite(row != nullptr ? ResourceManager::GetCarSprite(row->level) : std::string());
     if (label != nullptr)
-        label->SetText(row != nullptr ? fmt::format("Lv.{0} {1}", row->level, row->name) : std::string());
+        label->SetText(row != nullptr ? TrFormat("Lv.{0} {1}", row->level, Tr(row->name)) : std::string());
 }
 
 } // namespace

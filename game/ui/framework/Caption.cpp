@@ -3,6 +3,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"
+#include "game/data/Texts.h"
 
 namespace Vornhal {
 
@@ -11,22 +12,23 @@ void Caption::Register(engine::ComponentRegistry& registry)
     registry.Register<Caption>("Caption").Bind("text", &Caption::text).Bind("path", &Caption::path);
 }
 
-void Caption::SetAll(engine::GameObject& object) const
+void Caption::SetAll(engine::GameObject& object, const std::string& words) const
 {
     if (auto* label = object.GetComponent<engine::Label>())
-        label->SetText(text);
+        label->SetText(words);
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
-        SetAll(object.Child(i));
+        SetAll(object.Child(i), words);
 }
 
 void Caption::OnCreated()
 {
+    const std::string words = Tr(text);
     if (!path.empty()) {
         if (auto* label = Require<engine::Label>(path))
-            label->SetText(text);
+            label->SetText(words);
         return;
     }
-    SetAll(Object());
+    SetAll(Object(), words);
 }
 
 } // namespace Vornhal

@@ -11,7 +11,8 @@ class ComponentRegistry;
 namespace Vornhal {
 
 // The words of a node made from a shared template (a button, a dialog frame): sets the text of
-// the label at `path` below its object ("" : every label at or below it) when created.
+// the label at `path` below its object ("" : every label at or below it) when created, in the
+// player's language (`text` is the text table's key).
 // Type "Caption": text, path.
 class Caption : public engine::Component {
 public:
@@ -24,7 +25,7 @@ protected:
     void OnCreated() override;
 
 private:
-    void SetAll(engine::GameObject& object) const;
+    void SetAll(engine::GameObject& object, const std::string& words) const;
 };
 
 } // namespace Vornhal

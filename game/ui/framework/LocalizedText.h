@@ -10,9 +10,10 @@ class ComponentRegistry;
 
 namespace Vornhal {
 
-// Gives the label on its object the text table's text for `key` (in the configured language, or
-// the key itself when the table lacks it) when the label is first shown; later changes of
-// language do not reach it. Type "LocalizedText": key.
+// Gives the label on its object the text table's text for `key` (in the player's language, or
+// the key itself when the table lacks it) when the label is first shown; on a text input, its
+// placeholder. An empty key stands for the template's own text. A text that the game has
+// changed by then stays as the game set it. Type "LocalizedText": key.
 class LocalizedText : public engine::Component {
 public:
     static void Register(engine::ComponentRegistry& registry);
@@ -20,9 +21,11 @@ public:
     std::string key;
 
 protected:
+    void OnCreated() override;
     void OnEnabled() override;
 
 private:
+    std::string mTemplateText;
     bool mApplied = false;
 };
 

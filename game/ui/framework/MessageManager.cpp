@@ -10,6 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Label.h"
 #include "game/data/ResourceDefine.h"
+#include "game/data/Texts.h"
 #include "game/ui/framework/BackKey.h"
 #include "game/ui/framework/TemplateInstance.h"
 
@@ -69,10 +70,11 @@ void MessageManager::DestroyToast(engine::Handle<engine::GameObject>& toast)
     toast.Reset();
 }
 
-void MessageManager::PopMessage(std::string_view text)
+void MessageManager::PopMessage(std::string_view key)
 {
     if (panelDestroy)
         return;
+    const std::string text = Tr(key);
     if (mMessages.size() == MessageHistory)
         mMessages.erase(mMessages.begin());
     mMessages.emplace_back(text);
@@ -95,7 +97,7 @@ void MessageManager::PopMessage(std::string_view text)
     }
     made.root->SetActive(true);
     if (auto* label = made.root->GetComponentInChildren<engine::Label>(true))
-        label->SetText(std::string(text));
+        label->SetText(text);
     if (engine::Animator* animator = ToastAnimator(*made.root))
         animator->Play("Pop");
     currentMessage = made.root;
@@ -140,17 +142,18 @@ void MessageManager::OnLateFrame(float)
         Object().SetSiblingIndex(static_cast<int>(tree.RootCount()) - 1);
 }
 
-void MessageManager::PopNotice(std::string_view text)
+void MessageManager::PopNotice(std::string_view key)
 {
     if (panelDestroy || noticePanel == nullptr)
         return;
+    const std::string text = Tr(key);
     if (noticePanel->ActiveSelf()) {
         noticeQueue.emplace_back(text);
         return;
     }
     noticePanel->SetActive(true);
     if (textNotice != nullptr)
-        textNotice->SetText(std::string(text));
+        textNotice->SetText(text);
     mHideNotice.Stop();
     mHideNotice = StartRoutine(HideNoticeLater());
 }
@@ -179,9 +182,9 @@ void MessageManager::PopConfirm(const std::string& desc, const std::string& titl
         return;
     confirmPanel->SetActive(true);
     if (textConfirm != nullptr)
-        textConfirm->SetText(desc);
+        textConfirm->SetText(Tr(desc));
     if (textButtonConfirm != nullptr)
-        textButtonConfirm->SetText(titleButton);
+        textButtonConfirm->SetText(Tr(titleButton));
     confirmCallback = std::move(action);
 }
 

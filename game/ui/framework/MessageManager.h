@@ -35,8 +35,9 @@ public:
     // The live manager without making one.
     static MessageManager* Find();
 
-    void PopMessage(std::string_view text);
-    void PopNotice(std::string_view text);
+    // Texts are the text table's keys (or finished texts) and show in the player's language.
+    void PopMessage(std::string_view key);
+    void PopNotice(std::string_view key);
     void HideNotice();
     void PopConfirm(const std::string& desc, const std::string& titleButton, std::function<void()> action);
     void OnClickConfirm();

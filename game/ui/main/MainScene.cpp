@@ -8,8 +8,10 @@
 #include "engine/ui/Toggle.h"
 #include "game/backend/Pelmora.h"
 #include "game/backend/UmengManager.h"
+#include "game/board/EffectManager.h"
 #include "game/board/PlayService.h"
 #include "game/data/GameConfig.h"
+#include "game/data/Texts.h"
 #include "game/foundation/GameRandom.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/NoticeEvent.h"
@@ -23,6 +25,7 @@
 #include "game/services/PlayerService.h"
 #include "game/ui/framework/DialogManager.h"
 #include "game/ui/framework/MessageManager.h"
+#include "game/ui/main/BackendWatch.h"
 #include "game/ui/main/FeatureState.h"
 #include "game/ui/main/SettingsPanel.h"
 
@@ -106,9 +109,18 @@ void MainScene::OnCreated()
     if (buttonInvite != nullptr)
         if (auto* button = buttonInvite->GetComponent<engine::Button>())
             button->AddClickListener([this] { OnClickInvite(); });
-    auto* settings = Require<SettingsPanel>("settingsPanel");
+    settings = Require<SettingsPanel>("settingsPanel");
+    if (toggleCash != nullptr)
+        toggleCash->AddChangeListener([this](bool on) {
+            // Without a backend the diamonds stay plain diamonds; a tap says why.
+            if (on && !CashEntryOpen()) {
+                toggleCash->SetIsOn(false, false);
+                if (MessageManager* messages = MessageManager::Instance())
+                    messages->PopMessage("Cash-out needs a connection to the backend");
+            }
+        });
     if (auto* button = Require<engine::Button>("TopBar/buttonSettings"))
-        button->AddClickListener([settings] {
+        button->AddClickListener([this] {
             if (settings != nullptr)
                 settings->Open();
         });
@@ -153,22 +165,37 @@ void MainScene::OnStart()
     toggleLayoutDirty = false;
 
     const PlayerService* player = PlayerService::Instance();
-    if (player != nullptr && player->GuidePassed()) {
+    if (player != nullptr && player->GuidePassed())
         RunAutomaticDialogs();
-        if (cashGuide != nullptr)
-            cashGuide->SetActive(true);
-    } else if (cashGuide != nullptr) {
-        cashGuide->SetActive(false);
-    }
     CheckAssistantState();
-    const Pelmora* backend = Pelmora::Find();
-    const bool entry = backend != nullptr && backend->EntrySwitch;
-    if (buttonInvite != nullptr)
-        buttonInvite->SetActive(entry);
-    if (toggleCash != nullptr)
-        toggleCash->SetIsOn(entry);
+    RefreshCashEntry(true);
     if (AudioManager* audio = AudioManager::Instance())
         audio->PlayBgm(AudioId::BGM, true);
+    if (BackendWatch* watch = BackendWatch::Instance())
+        watch->OnMainScreen(player != nullptr && player->GuidePassed());
+    if (settings != nullptr)
+        settings->OpenAfterLanguageChange();
+}
+
+void MainScene::RefreshCashEntry(bool force)
+{
+    // The cash entries, the invite button and the hint at them show only while they lead
+    // somewhere: the backend's login holds and its entry switch is on.
+    const bool entry = CashEntryOpen();
+    if (force || entry != mCashEntryShown) {
+        mCashEntryShown = entry;
+        if (buttonInvite != nullptr)
+            buttonInvite->SetActive(entry);
+        if (toggleCash != nullptr)
+            toggleCash->SetIsOn(entry, false);
+    }
+    // The hint shares the notice banner's band: it steps aside while a notice shows.
+    const PlayerService* player = PlayerService::Instance();
+    const MessageManager* messages = MessageManager::Find();
+    const bool notice = messages != nullptr && messages->NoticeText().has_value();
+    const bool guide = entry && player != nullptr && player->GuidePassed() && !notice;
+    if (cashGuide != nullptr && cashGuide->ActiveSelf() != guide)
+        cashGuide->SetActive(guide);
 }
 
 void MainScene::ComputeToggleWidths()
@@ -189,6 +216,7 @@ void MainScene::RunAutomaticDialogs()
 
 void MainScene::OnFrame(float dt)
 {
+    RefreshCashEntry(false);
     if (toggleLayoutDirty) {
         toggleLayoutDirty = false;
         ToggleBar::Relayout(toggles, Transform().RectSize().x, RealWidths());
@@ -216,7 +244,7 @@ void MainScene::ShowExchangeNotice()
     const auto& products = backend->mProductNames;
     const auto pick = static_cast<std::size_t>(GameRandom::RangeInt(0, static_cast<std::int32_t>(products.size())));
     if (MessageManager* messages = MessageManager::Instance())
-        messages->PopNotice(fmt::format("{0} exchange {1}", name, products[pick]));
+        messages->PopNotice(TrFormat("{0} exchange {1}", name, products[pick]));
 }
 
 void MainScene::Pop(DialogID id, const DialogArgs& args)
@@ -301,7 +329,7 @@ void MainScene::OnClickUpgrade()
     }
     action.Commit();
     if (MessageManager* messages = MessageManager::Instance())
-        messages->PopMessage(fmt::format("{}级", player->Level()));
+        messages->PopMessage(TrFormat("{0}级", player->Level()));
 }
 
 void MainScene::OnCoinUpdate(const NoticeArgs&)
@@ -324,8 +352,9 @@ void MainScene::OnUpdateRedTag(const NoticeArgs& args)
 
 void MainScene::OnGuidePassed(const NoticeArgs&)
 {
-    if (cashGuide != nullptr)
-        cashGuide->SetActive(true);
+    RefreshCashEntry(false);
+    if (BackendWatch* watch = BackendWatch::Instance())
+        watch->OnMainScreen(true);
 }
 
 void MainScene::RefreshCoins()
@@ -372,10 +401,12 @@ void MainScene::CheckAssistantState()
 {
     if (buttonAssistant == nullptr || buttonAssistant->IsInteractable() || !FeatureState::IsAssistantUnlocked())
         return;
-    SetText(assistantTitle, "My Assistant");
+    SetText(assistantTitle, Tr("My Assistant"));
     buttonAssistant->SetInteractable(true);
     if (auto* animator = buttonAssistant->GetComponent<engine::Animator>())
         animator->SetEnabled(true);
+    if (EffectManager* effects = EffectManager::Instance())
+        effects->PlayLipsEffect();
 }
 
 } // namespace Vornhal

@@ -19,6 +19,8 @@ class Toggle;
 
 namespace Vornhal {
 
+class SettingsPanel;
+
 // The main screen around the board: the wallet, the bottom bar of five feature toggles, the red
 // tags on the features, the exchange notices, the assistant button's unlock, the cash and invite
 // entries behind the backend's switch, the offline-earnings dialog at start, the music, and (in
@@ -78,6 +80,8 @@ private:
     void RunAutomaticDialogs();
     static void Pop(DialogID id, const DialogArgs& args = {});
     static bool CashEntryOpen();
+    // Shows or hides the cash entries, the invite button and the hint by the backend's state.
+    void RefreshCashEntry(bool force);
 
     engine::Label* diamondAmount = nullptr;
     engine::Label* diamondAmountOff = nullptr;
@@ -96,6 +100,7 @@ private:
     engine::GameObject* testRoot = nullptr;
     engine::Toggle* toggleCash = nullptr;
     engine::Button* buttonAssistant = nullptr;
+    SettingsPanel* settings = nullptr;
 
     float realWidthToggleOff = 0;
     float realWidthToggleOn = 0;
@@ -103,6 +108,7 @@ private:
     float tagTimer = TagInterval;
     float noticeTimer = NoticeInterval;
     bool mTapChanged = false; // a bar toggle reported a change during the present tap
+    bool mCashEntryShown = false;
 };
 
 } // namespace Vornhal

@@ -6,6 +6,7 @@
 #include "engine/ui/Label.h"
 #include "game/data/CheckinData.h"
 #include "game/data/ConfigService.h"
+#include "game/data/Texts.h"
 #include "game/foundation/MathEx.h"
 #include "game/services/MissionService.h"
 #include "game/ui/framework/ResourceManager.h"
@@ -66,7 +67,7 @@ bool DayItem::IsLit() const
 void DayItem::UpdateState()
 {
     if (textDay != nullptr)
-        textDay->SetText("Day" + std::to_string(_index + 1));
+        textDay->SetText(TrFormat("Day{0}", _index + 1));
     const bool signedLook = LooksSigned();
     if (icon != nullptr)
         icon->SetColor(signedLook ? kSignedColor : kOpenColor);

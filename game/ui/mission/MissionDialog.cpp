@@ -10,6 +10,7 @@
 #include "engine/ui/Toggle.h"
 #include "game/ads/AdsManager.h"
 #include "game/data/ConfigService.h"
+#include "game/data/Texts.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/UIHelper.h"
@@ -215,7 +216,7 @@ void MissionDialog::UpdateSignState()
     if (buttonSign != nullptr)
         buttonSign->SetInteractable(!signedToday);
     if (textSign != nullptr)
-        textSign->SetText(signedToday ? "Signed" : "Sign");
+        textSign->SetText(Tr(signedToday ? "Signed" : "Sign"));
     if (buttonEffect != nullptr)
         buttonEffect->Play(signedToday ? "Stop" : "Flow");
     if (progress != nullptr)

@@ -5,8 +5,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/Slider.h"
-#include "game/data/LanguageData.h"
 #include "game/data/TaskProperty.h"
+#include "game/data/Texts.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/services/AudioManager.h"
@@ -27,7 +27,7 @@ constexpr engine::Color kReceivedColor{0xD9, 0xDB, 0xE3, 255};
 
 std::string Describe(const TaskProperty& mission)
 {
-    std::string text = LanguageData::Instance().GetText(mission.desc);
+    std::string text = Tr(mission.desc);
     const std::string target = std::to_string(mission.achieveValue);
     for (std::size_t at = text.find("{0}"); at != std::string::npos; at = text.find("{0}", at + target.size()))
         text.replace(at, 3, target);
@@ -91,7 +91,7 @@ void MissionItem::UpdateState()
     const bool received = missions->IsTaskReceived(mission.id);
     const char* caption = received ? "Received" : current < target ? "Unfulfilled" : "Receive";
     if (textReceive != nullptr)
-        textReceive->SetText(caption);
+        textReceive->SetText(Tr(caption));
     if (buttonReceive != nullptr)
         buttonReceive->SetInteractable(!received && current >= target);
     if (bg != nullptr)

@@ -6,7 +6,7 @@
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollList.h"
 #include "game/data/ConfigService.h"
-#include "game/data/LanguageData.h"
+#include "game/data/Texts.h"
 #include "game/data/WorkProperty.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
@@ -158,14 +158,14 @@ void WorkDialog::UpdateState()
         const double e = std::max(0.0, std::trunc(work->WorkElapsedSeconds().value_or(0)));
         if (e < d) {
             if (textState != nullptr)
-                textState->SetText(LanguageData::Instance().GetText(running->name) + "...");
+                textState->SetText(Tr(running->name) + "...");
             if (progressSlider != nullptr)
                 progressSlider->SetFillAmount(static_cast<float>(std::min(1.0, e / d)));
             if (textRest != nullptr)
                 textRest->SetText(TimeHelper::SecondToTime(static_cast<std::int32_t>(d - e), false));
         } else {
             if (textState != nullptr)
-                textState->SetText("Receivable");
+                textState->SetText(Tr("Receivable"));
             if (progressSlider != nullptr)
                 progressSlider->SetFillAmount(1);
             if (textRest != nullptr)

@@ -4,7 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
-#include "game/data/LanguageData.h"
+#include "game/data/Texts.h"
 #include "game/data/WorkProperty.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/NoticeEvent.h"
@@ -40,9 +40,9 @@ void WorkItem::SetProperty(const WorkProperty& property)
 {
     _property = &property;
     if (desc != nullptr)
-        desc->SetText(LanguageData::Instance().GetText(property.name));
+        desc->SetText(Tr(property.name));
     if (textDuration != nullptr)
-        textDuration->SetText(std::to_string(property.duration) + " minutes");
+        textDuration->SetText(TrFormat("{0} minutes", property.duration));
     if (rewardIcon != nullptr)
         rewardIcon->SetSprite(ResourceManager::GetMoneyIcon(static_cast<MoneyType>(property.awardsType)));
     if (icon != nullptr)
@@ -73,19 +73,19 @@ void WorkItem::UpdateState()
         if (buttonWork != nullptr)
             buttonWork->SetInteractable(true);
         if (state != nullptr)
-            state->SetText("Work");
+            state->SetText(Tr("Work"));
         return;
     }
     if (IsOwnShift()) {
         const double elapsed = work->WorkElapsedSeconds().value_or(0);
         if (state != nullptr)
-            state->SetText(elapsed < _property->duration * 60.0 ? "Working" : "Receive");
+            state->SetText(Tr(elapsed < _property->duration * 60.0 ? "Working" : "Receive"));
         return;
     }
     if (buttonWork != nullptr)
         buttonWork->SetInteractable(false);
     if (state != nullptr)
-        state->SetText("Work");
+        state->SetText(Tr("Work"));
 }
 
 void WorkItem::OnClickState()

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <sstream>
 
 namespace engine {
 namespace {
@@ -103,6 +104,14 @@ TEST(LaunchOptionsTest, HelpAndVersionExitAtOnceWithSuccess)
     EXPECT_EQ(exitCode, 0);
     for (const char* flag : {"--headless", "--script", "--data-dir", "--no-backend", "--clock", "--set"})
         EXPECT_NE(help.find(flag), std::string::npos) << flag;
+    // Every option's description stands on the option's own line, with no CLI11 asides.
+    EXPECT_EQ(help.find("Excludes"), std::string::npos) << help;
+    EXPECT_EQ(help.find("Needs"), std::string::npos) << help;
+    std::istringstream lines(help);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("  -", 0) == 0) {
+            EXPECT_NE(line.find("  ", 2), std::string::npos) << "no description beside: " << line;
+        }
 }
 
 TEST(LaunchOptionsTest, BadFlagsExitWithAUsageError)

@@ -1,4 +1,5 @@
 #include "engine/render/RichText.h"
+#include "engine/ui/Button.h"
 #include "engine/tween/Tweens.h"
 #include "engine/render/ViewMapping.h"
 #include "support/TempFolder.h"
@@ -100,6 +101,27 @@ TEST_F(ScreenshotTest, DrawsImagesInOrderWithClipOpacityAndFill)
     EXPECT_EQ(shot->w, 50);
     EXPECT_EQ(shot->h, 20);
     EXPECT_EQ(PixelAt(shot, 10, 10), 0x00FF00u);
+    SDL_FreeSurface(shot);
+}
+
+TEST_F(ScreenshotTest, ADisabledButtonIsDrawnInGreyAndAnEnabledOneInItsColour)
+{
+    auto& root = Build(Box("Root", 0, 0, 720, 1280, json::array({{{"type", "Image"}, {"color", "#000000"}}}), json::array({
+        Box("Off", 0, 0, 200, 100, json::array({{{"type", "Image"}, {"color", "#FF8A3D"}}, {{"type", "Button"}, {"interactable", false}}})),
+        Box("On", 300, 0, 200, 100, json::array({{{"type", "Image"}, {"color", "#FF8A3D"}}, {{"type", "Button"}}}))})));
+    Frame();
+    SDL_Surface* shot = Shot();
+    ASSERT_NE(shot, nullptr);
+    const std::uint32_t off = PixelAt(shot, 100, 50);
+    const int r = (off >> 16) & 0xFF, g = (off >> 8) & 0xFF, b = off & 0xFF;
+    EXPECT_LE(std::abs(r - g), 12) << std::hex << off;
+    EXPECT_LE(std::abs(g - b), 12) << std::hex << off;
+    EXPECT_EQ(PixelAt(shot, 400, 50), 0xFF8A3Du);
+    SDL_FreeSurface(shot);
+    root.FindChild("Off")->GetComponent<engine::Button>()->SetInteractable(true);
+    Frame();
+    shot = Shot();
+    EXPECT_EQ(PixelAt(shot, 100, 50), 0xFF8A3Du);
     SDL_FreeSurface(shot);
 }
 

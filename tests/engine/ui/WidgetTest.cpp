@@ -25,7 +25,7 @@ TEST_F(WidgetTest, ButtonClicksOnReleaseOverItAndTintsItsImage)
 {
     auto& root = Build(Box("Button", 0, 0, 200, 100,
                            json::array({{{"type", "Image"}},
-                                        {{"type", "Button"}, {"pressedColor", "#808080"}, {"disabledColor", "#404040"}}})));
+                                        {{"type", "Button"}, {"pressedColor", "#808080"}, {"disabledColor", "#404040"}, {"disabledLook", "tint"}}})));
     auto* button = root.GetComponent<engine::Button>();
     auto* image = root.GetComponent<engine::Image>();
     int clicks = 0;
@@ -232,6 +232,91 @@ TEST_F(WidgetTest, TextInputTakesFocusTextAndKeys)
 
 namespace {
 
+// A button as the shared templates build one: shadow, lip, a face with its shine, a picture and
+// a caption, and a small button of its own inside.
+json TemplateButton(const std::string& look)
+{
+    json button = {{"type", "Button"}, {"target", "Face"}};
+    if (!look.empty())
+        button["disabledLook"] = look;
+    return Box("Button", 100, 100, 300, 100, json::array({button}), json::array({
+        Box("Shadow", 0, 8, 300, 100, json::array({{{"type", "Image"}, {"color", "#1B243326"}, {"cornerRadius", 30}}})),
+        Box("Lip", 0, 4, 300, 100, json::array({{{"type", "Image"}, {"color", "#D9692A"}, {"cornerRadius", 30}}})),
+        Box("Face", 0, 0, 300, 92, json::array({{{"type", "Image"}, {"color", "#FF8A3D"}, {"cornerRadius", 30}}}),
+            json::array({Box("Shine", 10, 4, 280, 40, json::array({{{"type", "Image"}, {"color", "#FFFFFF38"}}}))})),
+        Box("Icon", 20, 20, 50, 50, json::array({{{"type", "Image"}, {"sprite", "missing"}}})),
+        Box("Text", 80, 0, 200, 92, json::array({{{"type", "Label"}, {"text", "Get"}, {"color", "#794805"}}})),
+        Box("Inner", 250, 0, 40, 40, json::array({{{"type", "Image"}, {"color", "#4CC46A"}}, {{"type", "Button"}}}))}));
+}
+
+const engine::Image& ImageOf(engine::GameObject& root, const char* path)
+{
+    return *root.FindChild(path)->GetComponent<engine::Image>();
+}
+
+// Grey, or the slightly cool grey of the palette.
+bool IsGrey(engine::Color c)
+{
+    return std::abs(c.r - c.g) <= 24 && std::abs(c.g - c.b) <= 24;
+}
+
+} // namespace
+
+TEST_F(WidgetTest, ADisabledButtonLooksGreyAndFlatAndComesBackWhenEnabled)
+{
+    const struct {
+        const char* look;
+        int faceMin, faceMax;  // the face's grey
+        bool textKeepsItsColour;
+    } cases[] = {{"", 160, 230, false}, {"grey", 160, 230, false}, {"dark", 60, 140, true}};
+    for (const auto& c : cases) {
+        auto& root = Build(TemplateButton(c.look));
+        auto* button = root.GetComponent<engine::Button>();
+        button->SetInteractable(false);
+        Frame();
+        ASSERT_TRUE(button->ShowsDisabledLook()) << c.look;
+        const auto face = ImageOf(root, "Face").GetStateLook();
+        ASSERT_TRUE(face.has_value()) << c.look;
+        EXPECT_TRUE(face->replace && IsGrey(face->colour)) << c.look << " " << face->colour.ToString();
+        EXPECT_GE(face->colour.g, c.faceMin) << c.look;
+        EXPECT_LE(face->colour.g, c.faceMax) << c.look;
+        const auto lip = ImageOf(root, "Lip").GetStateLook();
+        ASSERT_TRUE(lip.has_value());
+        EXPECT_LE(std::abs(lip->colour.g - face->colour.g), 20) << "lip and face nearly one flat grey";
+        EXPECT_EQ(ImageOf(root, "Face/Shine").GetStateLook()->colour.a, 0) << "no shine";
+        EXPECT_FALSE(ImageOf(root, "Shadow").GetStateLook().has_value()) << "the shadow stays";
+        EXPECT_LT(ImageOf(root, "Icon").GetStateLook()->colour.a, 255) << "pictures fade";
+        EXPECT_FALSE(ImageOf(root, "Inner").GetStateLook().has_value()) << "a button inside keeps its own look";
+        const auto* label = root.FindChild("Text")->GetComponent<engine::Label>();
+        const engine::Color text = label->GetStateLook()->Apply(label->GetColor());
+        if (c.textKeepsItsColour) {
+            EXPECT_FALSE(label->GetStateLook()->replace) << "dark buttons keep their texts' colours";
+        } else {
+            EXPECT_TRUE(IsGrey(text)) << text.ToString();
+        }
+
+        button->SetInteractable(true);
+        Frame();
+        EXPECT_FALSE(button->ShowsDisabledLook());
+        for (const char* path : {"Face", "Lip", "Face/Shine", "Icon"}) {
+            EXPECT_FALSE(ImageOf(root, path).GetStateLook().has_value()) << path;
+        }
+        EXPECT_FALSE(label->GetStateLook().has_value());
+        root.Destroy();
+        Frame();
+    }
+}
+
+TEST_F(WidgetTest, ATintOnlyButtonKeepsItsColoursUnderItsOldTint)
+{
+    auto& tint = Build(TemplateButton("tint"));
+    tint.GetComponent<engine::Button>()->SetInteractable(false);
+    Frame();
+    EXPECT_FALSE(tint.GetComponent<engine::Button>()->ShowsDisabledLook());
+    EXPECT_FALSE(ImageOf(tint, "Face").GetStateLook().has_value());
+    EXPECT_EQ(ImageOf(tint, "Face").StateTint(), (engine::Color{160, 160, 160, 200}));
+}
+
 // The back key taps the topmost showing button that takes it, and the game never sees the key;
 // with no such button the key goes on to the game.
 TEST_F(WidgetTest, TheBackKeyTapsTheTopmostBackKeyButtonAndGoesNoFurther)
@@ -271,5 +356,3 @@ TEST_F(WidgetTest, TheBackKeyTapsTheTopmostBackKeyButtonAndGoesNoFurther)
         EXPECT_EQ(mView->Input().BackPressed(), step.gameSeesIt);
     }
 }
-
-} // namespace

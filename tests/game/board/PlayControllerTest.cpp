@@ -104,31 +104,31 @@ TEST_F(BoardViewTest, DisplaysShowPriceEarningsTrackAndSpeedUp)
 {
     ShowBoard(8, kBoard, true);
     // 4 + 4 + 2 a second parked, 3's 4 doubled on the track.
-    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "18/秒");
+    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "18/s");
     EXPECT_EQ(View().DisplayText("optimalLevel"), "Lv.1");
     EXPECT_EQ(View().DisplayText("optimalCost"), "100");
     EXPECT_EQ(View().DisplayText("effectiveValue"), "1/6");
 
     // Recycling shows the lower earnings at once; a purchase raises the price.
     Drag(Centre(Place(0)), Centre("PlayPanel/recycleArea"));
-    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "14/秒");
+    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "14/s");
     Tap(Centre("PlayPanel/buttonBuy"));
     EXPECT_EQ(Views(), With(kViews, {{0, "L1"}}));
     EXPECT_EQ(View().DisplayText("optimalCost"), "107");
-    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "15/秒");
+    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "15/s");
 
     EXPECT_FALSE(Node("PlayPanel/inSpeedup").ActiveSelf());
     Board().RunAcceleration(90);
     Frames(1);
     EXPECT_TRUE(Node("PlayPanel/inSpeedup").ActiveSelf());
     EXPECT_TRUE(Node("PlayPanel/speedupEffect").ActiveSelf());
-    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "30/秒");
+    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "30/s");
     Seconds(10.5f);
     EXPECT_EQ(View().DisplayText("speedupCount"), "79");
     Seconds(80);
     EXPECT_FALSE(Node("PlayPanel/inSpeedup").ActiveSelf());
     EXPECT_FALSE(Node("PlayPanel/speedupEffect").ActiveSelf());
-    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "15/秒");
+    EXPECT_EQ(View().DisplayText("totalEarnSpeed"), "15/s");
 }
 
 TEST_F(BoardViewTest, TouchMasksHoldTheDragsOffUntilTheLastCloses)

@@ -258,6 +258,7 @@ TEST_F(DataCheck, AssistantsSkillsAndRewards)
     bool byLevel = false, byInvite = false;
     for (const auto& p : a.Properties()) {
         EXPECT_FALSE(p.name.empty()) << p.id;
+        ExpectKey(p.name, "assistant " + std::to_string(p.id));
         byLevel = byLevel || p.unlockType == static_cast<int>(AssistantCondition::Level);
         byInvite = byInvite || p.unlockType == static_cast<int>(AssistantCondition::Invite);
         EXPECT_NE(p.unlockType, static_cast<int>(AssistantCondition::Video)) << p.id << ": nothing unlocks by video";
@@ -288,6 +289,7 @@ TEST_F(DataCheck, AssistantsSkillsAndRewards)
         EXPECT_GE(s.id % 1000, 1) << s.id;
         EXPECT_GT(s.effect, 0) << s.id;
         EXPECT_GT(s.duration, 0) << s.id;
+        ExpectKey(s.desc, "skill " + std::to_string(s.id));
     }
     for (const auto& [skill, count] : owners) {
         EXPECT_NE(a.GetSkill(skill), nullptr) << "skill " << skill << " is granted but not in the skill list";
@@ -299,12 +301,41 @@ TEST_F(DataCheck, AssistantsSkillsAndRewards)
 
 TEST_F(DataCheck, TextsHaveBothLanguages)
 {
+    // The placeholders {0}, {1}, ... of a text, in order of appearance.
+    auto placeholders = [](const std::string& text) {
+        std::multiset<std::string> found;
+        for (auto at = text.find('{'); at != std::string::npos; at = text.find('{', at + 1))
+            if (const auto end = text.find('}', at); end != std::string::npos)
+                found.insert(text.substr(at, end - at + 1));
+        return found;
+    };
+    auto hasCjk = [](const std::string& text) {
+        return std::any_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0xE3; });
+    };
     for (const auto& p : data->language.Propertys()) {
         EXPECT_FALSE(p.en.empty()) << p.key;
         EXPECT_FALSE(p.ch.empty()) << p.key;
-        // Keys are the English text, so a view that prints a key unlooked-up still reads right.
-        EXPECT_EQ(p.en, p.key);
+        // Both languages fill the same placeholders as the key, which the game formats with.
+        EXPECT_EQ(placeholders(p.en), placeholders(p.key)) << p.key;
+        EXPECT_EQ(placeholders(p.ch), placeholders(p.key)) << p.key;
+        // The key is the design's own text; the English reads as plain English.
+        if (p.key != "中文") {
+            EXPECT_FALSE(hasCjk(p.en)) << p.key << " -> " << p.en;
+        }
+        for (const char* typo : {"enought", "rerral"}) {
+            EXPECT_EQ(p.en.find(typo), std::string::npos) << p.key << " -> " << p.en;
+        }
     }
+    const struct {
+        const char* key;
+        const char* en;
+    } corrected[] = {
+        {"Coins are not enought!", "Not enough coins!"},
+        {"/秒", "/s"},
+        {"Input rerral code to get {0} coins", "Enter a referral code to get {0} diamonds"},
+    };
+    for (const auto& c : corrected)
+        EXPECT_EQ(data->language.GetText(c.key, Vornhal::LanguageCode::English), c.en) << c.key;
 }
 
 TEST_F(DataCheck, LocalAdAccountsOneForEachNetwork)

@@ -106,7 +106,7 @@ TEST_F(UIViewHelpersTest, CaptureWritesTheElementsRectangleAsPngAndLogs)
     const auto file = folder / "invite.png";
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(PngSize(file), (std::pair<int, int>{200, 100}));
-    EXPECT_NE(log.str().find("保存截图：" + folder.string() + "/invite.png"), std::string::npos) << log.str();
+    EXPECT_NE(log.str().find("Screenshot saved: " + folder.string() + "/invite.png"), std::string::npos) << log.str();
 }
 
 TEST_F(UIViewHelpersTest, ClickListenersOpacityAndPointerTests)

@@ -139,7 +139,7 @@ TEST_F(LuckyDialogTest, TwoFreeSpinsThenEightVideoSpinsThenOnlyDiamondsEachStopp
     TapIn("RewardDialog/Frame/buttonClose");
     TapIn("LuckyDialog/Frame/buttonDiamond");
     EXPECT_EQ(lucky.CurrentState(), LotteryState::Idle);
-    EXPECT_EQ(Vornhal::MessageManager::Instance()->ToastTexts().back(), "Diamonds are not enought!");
+    EXPECT_EQ(Vornhal::MessageManager::Instance()->ToastTexts().back(), "Not enough diamonds!");
 }
 
 TEST(LuckyItemTest, AmountsBelowAHundredMillionAreShownInFull)

@@ -94,7 +94,7 @@ TEST_F(ShopDialogTest, BuysForCoinsAndDiamondsAndRefusesWhatCannotBeBought)
 
     TapBuy(5);
     EXPECT_EQ(Play().GetCarData(1), nullptr);
-    EXPECT_EQ(Toasts(), std::vector<std::string>{"Diamonds are not enought!"});
+    EXPECT_EQ(Toasts(), std::vector<std::string>{"Not enough diamonds!"});
     Wallet().SetDiamonds(1000);
     TapBuy(5);
     ASSERT_NE(Play().GetCarData(1), nullptr);
@@ -118,7 +118,7 @@ TEST_F(ShopDialogTest, BuysForCoinsAndDiamondsAndRefusesWhatCannotBeBought)
     Play().CheckMove(11, Vornhal::PlayService::RECYCLE);
     Wallet().SetCoins(10);
     TapBuy(0);
-    EXPECT_EQ(Toasts().back(), "Coins are not enought!");
+    EXPECT_EQ(Toasts().back(), "Not enough coins!");
     EXPECT_EQ(Play().GetCarData(11), nullptr);
     EXPECT_EQ(Showing(), main_testing::Names{"Shop"}) << "a shop purchase opens no free-coins offer";
 }

@@ -22,7 +22,7 @@ TEST_F(DialogsTest, TheSpeedUpSellsItsTimeForDiamondsOrAWatchedVideo)
 
     Wallet().SetDiamonds(1999);
     TapIn("AccelarateDialog/Frame/Diamond/buttonDiamond");
-    EXPECT_EQ(Vornhal::MessageManager::Instance()->ToastTexts(), std::vector<std::string>{"Diamonds are not enought!"});
+    EXPECT_EQ(Vornhal::MessageManager::Instance()->ToastTexts(), std::vector<std::string>{"Not enough diamonds!"});
     EXPECT_EQ(Showing(), Names{"Accelerate"});
     EXPECT_FALSE(Play().IsAccelerationRunning());
 

@@ -117,8 +117,9 @@ TEST_F(MainSceneTest, CashAndInviteOpenOnlyWithTheEntrySwitchAndACertifiedLogin)
         Backend().EntrySwitch = c.entry;
         Backend().LoginCertify = c.certified;
         MainScene& scene = Open();
-        EXPECT_EQ(Node("Canvas/TopBar/buttonInvite").ActiveSelf(), c.entry);
-        EXPECT_EQ(Node("Canvas/TopBar/toggleCash").GetComponent<engine::Toggle>()->IsOn(), c.entry);
+        // Entries that would lead nowhere stay hidden: both the switch and the login are needed.
+        EXPECT_EQ(Node("Canvas/TopBar/buttonInvite").ActiveSelf(), c.opens);
+        EXPECT_EQ(Node("Canvas/TopBar/toggleCash").GetComponent<engine::Toggle>()->IsOn(), c.opens);
         scene.OnClickCash();
         scene.OnClickInvite();
         const auto& requests = DialogManager::Instance()->Requests();
@@ -143,6 +144,8 @@ TEST_F(MainSceneTest, TheOfflineDialogOpensAtStartOnlyForEarningsAfterTheTutoria
         std::int64_t earn;
         bool opens;
     } cases[] = {{false, 500, false}, {true, 0, false}, {true, 500, true}}; // the tutorial stays passed
+    Backend().EntrySwitch = true;
+    Backend().LoginCertify = true;
     for (const auto& c : cases) {
         LoadingManager::Instance()->Load();
         PlayerService& player = *PlayerService::Instance();
@@ -160,6 +163,8 @@ TEST_F(MainSceneTest, TheOfflineDialogOpensAtStartOnlyForEarningsAfterTheTutoria
 
 TEST_F(MainSceneTest, TheCashGuideShowsWhenTheTutorialEnds)
 {
+    Backend().EntrySwitch = true;
+    Backend().LoginCertify = true;
     Open();
     EXPECT_FALSE(Node("Canvas/TopBar/cashGuide").ActiveSelf());
     PlayerService::Instance()->SetLevel(2);
@@ -176,10 +181,11 @@ TEST_F(MainSceneTest, ExchangeNoticesComeEveryFifteenSecondsWithAMaskedName)
     Seconds(0.3);
     const auto notice = MessageManager::Instance()->NoticeText();
     ASSERT_TRUE(notice.has_value());
-    const auto at = notice->find(" exchange ");
+    const std::string words = " cashed out ";
+    const auto at = notice->find(words);
     ASSERT_NE(at, std::string::npos) << *notice;
     const std::string name = notice->substr(0, at);
-    const std::string product = notice->substr(at + 10);
+    const std::string product = notice->substr(at + words.size());
     EXPECT_TRUE(product == "Amazon $10" || product == "PayPal $5") << product;
     ASSERT_GT(name.size(), 4u);
     EXPECT_EQ(name.find_first_not_of('*'), name.size() - 4) << name;
@@ -214,7 +220,7 @@ TEST_F(MainSceneTest, InTestModeTheUpgradeButtonRaisesTheLevelWithAToast)
     Tap("Canvas/testRoot/buttonUpgrade");
     EXPECT_EQ(PlayerService::Instance()->Level(), 2);
     EXPECT_EQ(levelUpdates, 1);
-    EXPECT_EQ(MessageManager::Instance()->ToastTexts(), (Names{"2级"}));
+    EXPECT_EQ(MessageManager::Instance()->ToastTexts(), (Names{"Level 2"}));
 }
 
 TEST_F(MainSceneTest, OutsideTestModeTheTestControlsStayHidden)
@@ -229,8 +235,8 @@ TEST_F(MainSceneTest, TheSettingsPanelSwitchesSoundAndClosesByButtonOrBackKey)
     Tap("Canvas/TopBar/buttonSettings");
     auto& panel = *Node("Canvas/settingsPanel").GetComponent<SettingsPanel>();
     ASSERT_TRUE(panel.IsOpen());
-    EXPECT_EQ(Text("Canvas/settingsPanel/Panel/textVersion"), std::string("Version ") + PARKFUSE_VERSION);
-    EXPECT_EQ(Text("Canvas/settingsPanel/Panel/textDataFolder"), app->Prefs().File().parent_path().string());
+    EXPECT_EQ(Text("Canvas/settingsPanel/Panel/Footer/textVersion"), std::string("Version ") + PARKFUSE_VERSION);
+    EXPECT_EQ(Text("Canvas/settingsPanel/Panel/Folder/textDataFolder"), app->Prefs().File().parent_path().string());
     Tap("Canvas/settingsPanel/Panel/Music/toggleMusic");
     EXPECT_FALSE(AudioManager::Instance()->IsBgmOn());
     EXPECT_EQ(app->Prefs().Get("bgm_toggle"), "0");
