@@ -5,6 +5,7 @@
 #include "engine/net/SignedQuery.h"
 #include "server/api/ApiService.h"
 #include "server/db/Database.h"
+#include "server/rules/GameTables.h"
 #include "server/seed/Seed.h"
 
 #include <spdlog/spdlog.h>
@@ -50,7 +51,8 @@ server::ApiService& Service()
         database = std::make_unique<server::Database>(path);
         const auto seed = server::Seed::Parse(kSeed);
         seed.ApplyTo(*database);
-        service = std::make_unique<server::ApiService>(*database, server::AppRegistry(seed.apps), [] { return kNow; });
+        service = std::make_unique<server::ApiService>(*database, server::AppRegistry(seed.apps), [] { return kNow; },
+            std::make_shared<const server::RuleBook>(server::GameTables::Load(PARKFUSE_TABLES)));
         const auto registered = service->Handle("/api/extApi/sign/register",
             net::SignedQuery::Build({{"appKey", "11112222333344"}, {"timestamp", std::to_string(kNow)}}, "secret-key-1"));
         UserId() = registered.data.value("userId", "");

@@ -23,6 +23,7 @@ enum class ApiCode : int {
     DrawClosed = 1304,
     BalanceLimit = 1305,
     DailyCreditLimit = 1306, // the account's credits of the day would pass the daily bound
+    EarningRefused = 1307, // the game could not have paid this gain; the application refuses such changes
     InviteOwnCode = 1401,
     InviteUnknownCode = 1402,
     InviteAlreadyEntered = 1403,

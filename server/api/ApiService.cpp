@@ -6,12 +6,14 @@
 
 namespace parkfuse::server {
 
-ApiService::ApiService(Database& database, AppRegistry apps, std::function<int64_t()> clock)
+ApiService::ApiService(Database& database, AppRegistry apps, std::function<int64_t()> clock,
+    std::shared_ptr<const RuleBook> rules)
     : mDatabase(database),
       mApps(std::move(apps)),
+      mRules(rules ? std::optional<EarningRules>(std::in_place, std::move(rules)) : std::nullopt),
       mRouter(mApps, database, clock ? std::move(clock) : std::function<int64_t()>(&ApiService::SystemNow)),
       mAccountApi(database),
-      mBalanceApi(database),
+      mBalanceApi(database, mRules ? &*mRules : nullptr),
       mCatalogueApi(database)
 {
     mAccountApi.AddRoutes(mRouter);

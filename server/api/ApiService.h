@@ -4,9 +4,12 @@
 #include "server/api/ApiRouter.h"
 #include "server/api/BalanceApi.h"
 #include "server/api/CatalogueApi.h"
+#include "server/rules/EarningRules.h"
 #include "server/seed/AppRegistry.h"
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 namespace parkfuse::server {
 
@@ -15,8 +18,10 @@ class Database;
 // The backend's request handling without the network: every path wired to its handler.
 class ApiService {
 public:
-    // clock gives Unix seconds; the system clock when empty.
-    ApiService(Database& database, AppRegistry apps, std::function<int64_t()> clock = {});
+    // clock gives Unix seconds; the system clock when empty. rules judge the diamond changes
+    // the applications report; none: they are not judged.
+    ApiService(Database& database, AppRegistry apps, std::function<int64_t()> clock = {},
+        std::shared_ptr<const RuleBook> rules = nullptr);
     ApiService(const ApiService&) = delete;
     ApiService& operator=(const ApiService&) = delete;
 
@@ -31,6 +36,7 @@ public:
 private:
     Database& mDatabase;
     AppRegistry mApps;
+    std::optional<EarningRules> mRules;
     ApiRouter mRouter;
     AccountApi mAccountApi;
     BalanceApi mBalanceApi;

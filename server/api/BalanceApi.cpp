@@ -67,8 +67,17 @@ nlohmann::json BalanceApi::Change(const ApiRequest& request)
     }
     const int64_t delta = type == "increase" ? value : -value;
     const std::string& userId = request.User().userId;
+    BalanceStore::Check check;
+    if (mRules != nullptr) {
+        check = [&](Connection& connection) {
+            const EarningRules::Change change{request.User(), request.App().appKey, currency, delta, source, request.Now()};
+            if (mRules->Judge(connection, change) == EarningRules::Verdict::Refused) {
+                throw ApiFailure(ApiCode::EarningRefused, "not an earning the game pays");
+            }
+        };
+    }
     const int64_t dailyLimit = mSettings.Load().DailyCreditLimit();
-    switch (mBalances.Change(userId, currency, delta, source, request.Now(), request.Mark(), dailyLimit)) {
+    switch (mBalances.Change(userId, currency, delta, source, request.Now(), request.Mark(), dailyLimit, check)) {
     case BalanceStore::Outcome::Applied:
         break;
     case BalanceStore::Outcome::TooLow:

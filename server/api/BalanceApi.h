@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/api/ApiRouter.h"
+#include "server/rules/EarningRules.h"
 #include "server/store/BalanceStore.h"
 #include "server/store/CatalogueStore.h"
 #include "server/store/SettingsStore.h"
@@ -13,8 +14,9 @@ class BalanceApi {
 public:
     static constexpr size_t kMaxSource = 128;
 
-    explicit BalanceApi(Database& database)
-        : mBalances(database), mCatalogue(database), mSettings(database), mWithdrawals(database)
+    // rules judges every change; none: changes are not judged.
+    BalanceApi(Database& database, const EarningRules* rules)
+        : mBalances(database), mCatalogue(database), mSettings(database), mWithdrawals(database), mRules(rules)
     {
     }
 
@@ -29,6 +31,7 @@ private:
     CatalogueStore mCatalogue;
     SettingsStore mSettings;
     WithdrawalStore mWithdrawals;
+    const EarningRules* mRules;
 };
 
 } // namespace parkfuse::server

@@ -4,6 +4,7 @@
 #include "server/console/PasswordHash.h"
 #include "server/db/Database.h"
 #include "server/db/StoreTransfer.h"
+#include "server/rules/RuleSettings.h"
 #include "server/seed/Seed.h"
 #include "server/store/AccountStore.h"
 #include "server/store/Amount.h"
@@ -88,6 +89,45 @@ int AdminCommand::Set(const std::string& name, const std::string& value)
             return 1;
         }
         mOut << name << '=' << value << '\n';
+        return 0;
+    });
+}
+
+int AdminCommand::Rules(const std::string& appKey, const std::string& value)
+{
+    return WithDatabase(mOptions, mErr, [&](Database& database) {
+        RuleSettingsStore store(database);
+        const auto seed = Seed::Load(mOptions.SeedPath());
+        auto print = [&](const std::string& key) {
+            const RuleSettings settings = store.Of(key);
+            mOut << key << " rules=" << (settings.on ? "on" : "off") << " action="
+                 << RuleSettings::NameOf(settings.action) << '\n';
+        };
+        if (appKey.empty()) {
+            for (const auto& app : seed.apps) {
+                print(app.appKey);
+            }
+            return 0;
+        }
+        if (!AppRegistry(seed.apps).Find(appKey)) {
+            mErr << "error: the seed lists no application " << appKey << '\n';
+            return 1;
+        }
+        RuleSettings settings = store.Of(appKey);
+        if (value.empty()) {
+            print(appKey);
+            return 0;
+        }
+        if (const auto action = RuleSettings::ActionNamed(value)) {
+            settings.action = *action;
+        } else if (value == "on" || value == "off") {
+            settings.on = value == "on";
+        } else {
+            mErr << "error: the rules' value must be hold, refuse, on or off\n";
+            return 1;
+        }
+        store.Set(appKey, settings);
+        print(appKey);
         return 0;
     });
 }

@@ -24,6 +24,9 @@ public:
     int Settings();
     // Changes one setting (forceVersion, updateUrl, closeGlobalDraw, ...).
     int Set(const std::string& name, const std::string& value);
+    // Lists every application's earning-rule settings (no app), or changes one: "hold" or
+    // "refuse" is what a broken rule does, "on" or "off" switches the rules.
+    int Rules(const std::string& appKey, const std::string& value);
     // Stores the salted hash of the first line of in as the console password, or removes it.
     int ConsolePassword(std::istream& in, bool clear);
     // Puts an account on the black list, or takes it off.

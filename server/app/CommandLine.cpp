@@ -114,13 +114,19 @@ int CommandLine::Main(int argc, char** argv)
         ->option_text("SECONDS");
     app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off (default info)")
         ->option_text("LEVEL");
+    app.add_option("--tables", options.tables,
+           "the game's Data folder, whose tables the earning rules read (default: the game's assets shipped"
+           " beside the server); PARKFUSE_SERVER_TABLES")
+        ->envname("PARKFUSE_SERVER_TABLES")
+        ->option_text("DIR");
     app.footer("Prints \"listening on http://HOST:PORT\" when ready, answers /healthz, logs to standard error and\n"
                "stops cleanly on SIGTERM. The data folder is $XDG_DATA_HOME/parkfuse, by default\n"
                "~/.local/share/parkfuse. More in parkfuse-server(8).");
     AddStorageOptions(app, options);
 
     CLI::App* admin = app.add_subcommand("admin",
-        "operate on the database: seed, accounts, settings, set, console-password, block, unblock, migrate, export, import");
+        "operate on the database: seed, accounts, settings, set, rules, console-password, block, unblock, migrate, export,"
+        " import");
     admin->require_subcommand(1);
     std::string name;
     std::string value;
@@ -130,6 +136,9 @@ int CommandLine::Main(int argc, char** argv)
     CLI::App* set = admin->add_subcommand("set", "change a setting");
     set->add_option("KEY", name, "forceVersion, updateUrl, closeGlobalDraw, inviteUrl, ...")->required();
     set->add_option("VALUE", value, "the new value")->required();
+    CLI::App* rules = admin->add_subcommand("rules", "list the earning rules' settings, or change one application's");
+    rules->add_option("APPKEY", name, "the application");
+    rules->add_option("VALUE", value, "hold or refuse (what a broken rule does), on or off (the rules)");
     CLI::App* password = admin->add_subcommand("console-password",
         "set the console password from the first line of standard input (stored as a salted hash)");
     bool clearPassword = false;
@@ -144,7 +153,7 @@ int CommandLine::Main(int argc, char** argv)
     exportCommand->add_option("FILE", value, "the export file to write")->required();
     importCommand->add_option("FILE", value, "an export file")->required();
     for (CLI::App* command :
-        {seed, accounts, settings, set, password, block, unblock, migrate, exportCommand, importCommand}) {
+        {seed, accounts, settings, set, rules, password, block, unblock, migrate, exportCommand, importCommand}) {
         AddStorageOptions(*command, options);
     }
 
@@ -175,6 +184,9 @@ int CommandLine::Main(int argc, char** argv)
             }
             if (set->parsed()) {
                 return command.Set(name, value);
+            }
+            if (rules->parsed()) {
+                return command.Rules(name, value);
             }
             if (password->parsed()) {
                 return command.ConsolePassword(std::cin, clearPassword);

@@ -39,6 +39,19 @@ std::string ServerOptions::SeedPath() const
     return (here / PARKFUSE_INSTALLED_SEED).lexically_normal().string();
 }
 
+std::string ServerOptions::TablesPath() const
+{
+    if (!tables.empty()) {
+        return tables;
+    }
+    const std::filesystem::path here = engine::ProgramFolder();
+    std::error_code ec;
+    if (std::filesystem::equivalent(here, PARKFUSE_BUILD_BIN_DIR, ec)) {
+        return PARKFUSE_SERVER_TABLES;
+    }
+    return (here / PARKFUSE_INSTALLED_TABLES).lexically_normal().string();
+}
+
 bool ServerOptions::SplitAddress(const std::string& listen, std::string& host, int& port)
 {
     const size_t colon = listen.rfind(':');

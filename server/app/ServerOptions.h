@@ -13,6 +13,7 @@ struct ServerOptions {
     std::string consoleListen = "127.0.0.1:8788"; // the operator's console, when a password is set
     std::string db;
     std::string seed;
+    std::string tables; // the game's Data folder, whose tables the earning rules read
     std::string appSecrets; // "APPKEY=SECRET,..." overriding the seed's secrets
     size_t threads = 4;           // database workers
     size_t ioThreads = 2;         // network threads
@@ -28,6 +29,9 @@ struct ServerOptions {
     static std::string DataFolder();
     std::string DatabasePath() const;
     std::string SeedPath() const;
+    // The game's tables: the source tree's for a server started from its build tree, else the
+    // game's assets installed beside the program.
+    std::string TablesPath() const;
     // Splits listen into host and port; false when it is not HOST:PORT with a port 0..65535.
     bool ListenAddress(std::string& host, int& port) const { return SplitAddress(listen, host, port); }
     bool ConsoleAddress(std::string& host, int& port) const { return SplitAddress(consoleListen, host, port); }

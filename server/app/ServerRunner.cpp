@@ -4,6 +4,8 @@
 #include "server/api/ApiService.h"
 #include "server/console/ConsoleLauncher.h"
 #include "server/db/Database.h"
+#include "server/rules/RuleBook.h"
+#include "server/rules/RuleSettings.h"
 #include "server/db/DatabaseError.h"
 #include "server/seed/Seed.h"
 #include "server/store/SettingsStore.h"
@@ -122,11 +124,19 @@ int ServerRunner::Run(const ServerOptions& options)
         spdlog::error("{}", *error);
         return 2;
     }
+    // One set of tables rules the game and the server: the game's own, read at every start.
+    auto rules = std::make_shared<const RuleBook>(GameTables::Load(options.TablesPath()));
+    spdlog::info("earning rules read the game's tables in {}", options.TablesPath());
     auto database = OpenWhenReachable(options, seed, signals);
     if (!database) {
         return 0;
     }
-    ApiService service(*database, std::move(apps));
+    // An application new to this database (or a database older than the rules) starts with the
+    // seed's rule settings; those an operator changed stay.
+    for (const auto& [appKey, settings] : seed.rules) {
+        RuleSettingsStore(*database).Adopt(appKey, settings);
+    }
+    ApiService service(*database, std::move(apps), {}, std::move(rules));
     ApiServer server(service, options.FrontOptions());
     const int bound = server.Bind(host, port);
 

@@ -2,7 +2,9 @@
 
 #include "engine/net/QueryText.h"
 #include "server/console/ConsoleLayout.h"
+#include "server/console/HeldAccountsPage.h"
 #include "server/console/Html.h"
+#include "server/rules/HoldStore.h"
 #include "server/store/AccountStore.h"
 #include "server/store/BalanceStore.h"
 #include "server/store/PayoutStore.h"
@@ -68,6 +70,14 @@ std::string AccountsPage::Details(const Account& account, const ConsoleRequest& 
         + (account.blocked ? "<button class=\"ok\" type=\"submit\">Unblock</button>"
                            : "<button class=\"no\" type=\"submit\">Block</button>")
         + "</form></div></div></section>";
+
+    if (const auto hold = HoldStore(mDatabase).Find(account.userId)) {
+        html += "<section class=\"panel\"><h2>Earning rules: " + std::string(HoldStore::NameOf(hold->state))
+            + "</h2><p class=\"muted\">Last broken " + Html::Escape(Html::Time(hold->heldAt))
+            + (hold->decidedAt > 0 ? ", decided " + Html::Escape(Html::Time(hold->decidedAt)) : std::string())
+            + ". <a href=\"/holds\">Held accounts</a></p>"
+            + HeldAccountsPage::EvidenceTable(mDatabase, account.userId) + "</section>";
+    }
 
     html += "<section class=\"panel\"><h2>Ledger (latest " + std::to_string(kLedgerRows)
         + ")</h2><div class=\"scroll\"><table><tr><th>Time</th><th>Currency</th><th class=\"n\">Change</th><th>Source</th></tr>";

@@ -5,6 +5,7 @@
 #include "server/console/AuditPage.h"
 #include "server/console/ConsoleAnswer.h"
 #include "server/console/ConsoleLayout.h"
+#include "server/console/HeldAccountsPage.h"
 #include "server/console/Html.h"
 #include "server/console/OverviewPage.h"
 #include "server/console/PasswordHash.h"
@@ -52,6 +53,7 @@ ConsoleHandler::ConsoleHandler(Database& database, std::string passwordHash, std
     mPages.push_back(std::make_unique<OverviewPage>(database));
     mPages.push_back(std::make_unique<AccountsPage>(database));
     mPages.push_back(std::make_unique<WithdrawalsPage>(database));
+    mPages.push_back(std::make_unique<HeldAccountsPage>(database));
     mPages.push_back(std::make_unique<SettingsPage>(database));
     mPages.push_back(std::make_unique<AdsPage>(database));
     mPages.push_back(std::make_unique<AuditPage>(database));

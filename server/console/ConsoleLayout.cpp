@@ -8,10 +8,11 @@
 namespace parkfuse::server {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kNavigation{{
+constexpr std::array<std::pair<std::string_view, std::string_view>, 7> kNavigation{{
     {"/", "Overview"},
     {"/accounts", "Accounts"},
     {"/withdrawals", "Withdrawals"},
+    {"/holds", "Held accounts"},
     {"/settings", "Settings"},
     {"/ads", "Ads"},
     {"/audit", "Audit log"},
@@ -66,7 +67,7 @@ button.no{background:var(--red);box-shadow:0 3px 0 var(--red-lip)}
 button.flat{background:rgba(255,255,255,.9);color:var(--ink);box-shadow:none;padding:6px 12px;border-radius:999px;font-size:14px}
 button:active{transform:translateY(2px);box-shadow:none}
 button:disabled{opacity:.6}
-.actions{display:flex;gap:6px;flex-wrap:wrap}
+.actions{display:flex;gap:6px;flex-wrap:wrap}.actions .tag{align-self:center;text-decoration:none;padding:4px 12px}
 .grid{display:grid;grid-template-columns:repeat(auto-fit,minmax(220px,1fr));gap:10px}
 .grid label{justify-content:flex-end}
 .login{max-width:360px;margin:40px auto}

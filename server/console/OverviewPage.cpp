@@ -2,6 +2,7 @@
 
 #include "server/console/Html.h"
 #include "server/console/SvgChart.h"
+#include "server/rules/HoldStore.h"
 #include "server/store/PayoutStore.h"
 #include "server/store/ReportStore.h"
 
@@ -33,6 +34,7 @@ std::string OverviewPage::Render(const ConsoleRequest& request)
     html += Tile(std::to_string(reports.CountAccounts()), "accounts");
     html += Tile(std::to_string(today.accounts), "new accounts today");
     html += Tile(std::to_string(PayoutStore(mDatabase).CountPending()), "withdrawals waiting");
+    html += Tile(std::to_string(HoldStore(mDatabase).CountHeld()), "accounts held");
     html += Tile(Html::Amount(today.issued), "diamonds issued today");
     html += Tile(Html::Amount(today.spent), "diamonds spent today");
     html += "</div></section><section class=\"panel\"><h2>The last " + std::to_string(kDays)

@@ -2,6 +2,7 @@
 
 #include "server/console/ConsoleLayout.h"
 #include "server/console/Html.h"
+#include "server/rules/RuleSettings.h"
 #include "server/store/AuditStore.h"
 #include "server/store/SettingsStore.h"
 
@@ -58,11 +59,66 @@ std::string SettingsPage::Render(const ConsoleRequest& request)
         }
         html += "</label>";
     }
-    return html + "</div><br><button class=\"go\" type=\"submit\">Save settings</button></form></section>";
+    return html + "</div><br><button class=\"go\" type=\"submit\">Save settings</button></form></section>"
+        + RulesForm(request);
+}
+
+std::string SettingsPage::RulesForm(const ConsoleRequest& request)
+{
+    std::string html = "<section class=\"panel\"><h2>Earning rules</h2><p class=\"muted\">Each diamond gain an "
+                       "application reports is held against the game's own tables. A gain the game could not have "
+                       "paid holds the account (its withdrawals wait) or is refused.</p><form method=\"post\" "
+                       "action=\"/settings\">"
+        + ConsoleLayout::CsrfField(request.session.csrf) + "<input type=\"hidden\" name=\"do\" value=\"rules\"><div class=\"grid\">";
+    for (const auto& [appKey, settings] : RuleSettingsStore(mDatabase).List()) {
+        const bool refuse = settings.action == RuleSettings::Action::Refuse;
+        html += "<label>" + Html::Escape(appKey) + " <small>a broken rule</small><select name=\"action_"
+            + Html::Escape(appKey) + "\"><option value=\"hold\"" + (refuse ? "" : " selected")
+            + ">holds the account</option><option value=\"refuse\"" + (refuse ? " selected" : "")
+            + ">refuses the change</option></select></label><label>" + Html::Escape(appKey)
+            + " <small>the rules</small><select name=\"on_" + Html::Escape(appKey) + "\"><option value=\"on\""
+            + (settings.on ? " selected" : "") + ">on</option><option value=\"off\"" + (settings.on ? "" : " selected")
+            + ">off</option></select></label>";
+    }
+    return html + "</div><br><button class=\"go\" type=\"submit\">Save earning rules</button></form></section>";
+}
+
+ConsoleOutcome SettingsPage::ActOnRules(const ConsoleRequest& request)
+{
+    RuleSettingsStore store(mDatabase);
+    std::string changed;
+    for (const auto& [appKey, settings] : store.List()) {
+        RuleSettings wanted = settings;
+        const std::string action = request.Form("action_" + appKey);
+        const std::string on = request.Form("on_" + appKey);
+        if (!action.empty()) {
+            const auto named = RuleSettings::ActionNamed(action);
+            if (!named) {
+                return {"Not saved: the action of " + appKey + " must be hold or refuse.", true, {}};
+            }
+            wanted.action = *named;
+        }
+        if (on == "on" || on == "off") {
+            wanted.on = on == "on";
+        } else if (!on.empty()) {
+            return {"Not saved: the rules of " + appKey + " must be on or off.", true, {}};
+        }
+        if (wanted.action == settings.action && wanted.on == settings.on) {
+            continue;
+        }
+        store.Set(appKey, wanted);
+        AuditStore(mDatabase).Record(request.Audit("set earning rules",
+            appKey + ": " + std::string(RuleSettings::NameOf(wanted.action)) + ", " + (wanted.on ? "on" : "off")));
+        changed += (changed.empty() ? "" : ", ") + appKey;
+    }
+    return {changed.empty() ? "Nothing changed." : "Saved the earning rules of " + changed + ".", false, {}};
 }
 
 ConsoleOutcome SettingsPage::Act(const ConsoleRequest& request)
 {
+    if (request.Form("do") == "rules") {
+        return ActOnRules(request);
+    }
     SettingsStore settings(mDatabase);
     std::string changed;
     std::string refused;

@@ -6,7 +6,8 @@ namespace parkfuse::server {
 
 class Database;
 
-// The service settings: forced version, update link, switches, invite amounts and texts.
+// The service settings: forced version, update link, switches, invite amounts and texts; and
+// each application's earning rules.
 class SettingsPage : public ConsolePage {
 public:
     explicit SettingsPage(Database& database) : mDatabase(database) {}
@@ -17,6 +18,9 @@ public:
     ConsoleOutcome Act(const ConsoleRequest& request) override;
 
 private:
+    std::string RulesForm(const ConsoleRequest& request);
+    ConsoleOutcome ActOnRules(const ConsoleRequest& request);
+
     Database& mDatabase;
 };
 

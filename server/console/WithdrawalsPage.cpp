@@ -20,6 +20,13 @@ std::string DecisionForm(const ConsoleRequest& request, int64_t id, std::string_
         + "\"><button class=\"" + std::string(style) + "\" type=\"submit\">" + std::string(button) + "</button></form>";
 }
 
+// A held account's request waits: no approval until the account is cleared.
+std::string HeldMark(const std::string& userId)
+{
+    return "<a class=\"tag red\" href=\"/holds#h" + Html::Escape(net::QueryText::Escape(userId))
+        + "\" title=\"The account broke an earning rule; clear it first\">held</a>";
+}
+
 } // namespace
 
 std::string WithdrawalsPage::Render(const ConsoleRequest& request)
@@ -41,7 +48,8 @@ std::string WithdrawalsPage::Render(const ConsoleRequest& request)
             + "</td><td class=\"hide-s\">" + std::to_string(payout.productId) + "</td><td class=\"hide-s\">"
             + std::to_string(payout.countryId) + "</td><td>" + Html::Escape(payout.phone) + "</td><td>"
             + Html::Escape(payout.email) + "</td><td><div class=\"actions\">"
-            + DecisionForm(request, payout.id, "approve", "Approve", "ok", "Approve this withdrawal as paid?")
+            + (payout.held ? HeldMark(payout.userId)
+                           : DecisionForm(request, payout.id, "approve", "Approve", "ok", "Approve this withdrawal as paid?"))
             + DecisionForm(request, payout.id, "reject", "Reject", "no",
                 "Reject this withdrawal and return the diamonds?")
             + "</div></td></tr>";
@@ -72,6 +80,9 @@ ConsoleOutcome WithdrawalsPage::Act(const ConsoleRequest& request)
             false, {}};
     case PayoutStore::Result::NotPending:
         return {"Withdrawal #" + text + " was decided already (or does not exist).", true, {}};
+    case PayoutStore::Result::AccountHeld:
+        return {"Withdrawal #" + text + " waits: its account is held for breaking an earning rule; clear the account"
+                " first.", true, {}};
     case PayoutStore::Result::RefundTooLarge:
         break;
     }

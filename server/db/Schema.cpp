@@ -135,6 +135,59 @@ CREATE TABLE daily_credits(
   credited {int} NOT NULL CHECK(credited >= 0),
   PRIMARY KEY(user_id, currency)){compact};
 )sql",
+    // 4: earning rules: per application how they act, per account what it claimed (a summary of
+    // its ledger up to ledger_seen), and held accounts with the rules they broke.
+    R"sql(
+CREATE TABLE earning_rules(
+  app_key TEXT PRIMARY KEY,
+  action TEXT NOT NULL DEFAULT 'hold' CHECK(action IN ('hold', 'refuse')),
+  enabled {int} NOT NULL DEFAULT 1 CHECK(enabled IN (0, 1)));
+
+CREATE TABLE earning_accounts(
+  user_id TEXT PRIMARY KEY REFERENCES accounts(user_id),
+  ledger_seen {int} NOT NULL,
+  level {int} NOT NULL,
+  sign_row {int} NOT NULL,
+  sign_at {int} NOT NULL,
+  boxes {int} NOT NULL,
+  prizes {int} NOT NULL,
+  prize_at {int} NOT NULL,
+  paid_spins {int} NOT NULL,
+  work_seconds {int} NOT NULL,
+  zones_low {int} NOT NULL,
+  zones_high {int} NOT NULL);
+
+CREATE TABLE earning_progress(
+  user_id TEXT NOT NULL REFERENCES accounts(user_id),
+  source TEXT NOT NULL,
+  count {int} NOT NULL,
+  amount {int} NOT NULL,
+  first_at {int} NOT NULL,
+  last_at {int} NOT NULL,
+  PRIMARY KEY(user_id, source)){compact};
+
+CREATE TABLE account_holds(
+  user_id TEXT PRIMARY KEY REFERENCES accounts(user_id),
+  state TEXT NOT NULL CHECK(state IN ('held', 'cleared', 'blocked')),
+  held_at {int} NOT NULL,
+  decided_at {int} NOT NULL,
+  breaks {int} NOT NULL);
+CREATE INDEX account_holds_state ON account_holds(state, held_at);
+
+CREATE TABLE rule_breaks(
+  user_id TEXT NOT NULL REFERENCES accounts(user_id),
+  rule TEXT NOT NULL,
+  source TEXT NOT NULL,
+  count {int} NOT NULL,
+  claimed {int} NOT NULL,
+  allowed {int} NOT NULL,
+  first_at {int} NOT NULL,
+  last_at {int} NOT NULL,
+  detail TEXT NOT NULL,
+  PRIMARY KEY(user_id, rule, source)){compact};
+
+CREATE INDEX ledger_user ON ledger(user_id, id);
+)sql",
 };
 
 std::string Render(std::string text, Dialect dialect)

@@ -63,6 +63,19 @@ const std::vector<Table>& Tables()
         {"seen_requests", "sign", {{"sign", false}, {"ts", true}}},
         {"daily_credits", "user_id, currency",
             {{"user_id", false}, {"currency", false}, {"day", true}, {"credited", true}}},
+        {"earning_rules", "app_key", {{"app_key", false}, {"action", false}, {"enabled", true}}},
+        {"earning_accounts", "user_id",
+            {{"user_id", false}, {"ledger_seen", true}, {"level", true}, {"sign_row", true}, {"sign_at", true},
+                {"boxes", true}, {"prizes", true}, {"prize_at", true}, {"paid_spins", true}, {"work_seconds", true},
+                {"zones_low", true}, {"zones_high", true}}},
+        {"earning_progress", "user_id, source",
+            {{"user_id", false}, {"source", false}, {"count", true}, {"amount", true}, {"first_at", true},
+                {"last_at", true}}},
+        {"account_holds", "user_id",
+            {{"user_id", false}, {"state", false}, {"held_at", true}, {"decided_at", true}, {"breaks", true}}},
+        {"rule_breaks", "user_id, rule, source",
+            {{"user_id", false}, {"rule", false}, {"source", false}, {"count", true}, {"claimed", true},
+                {"allowed", true}, {"first_at", true}, {"last_at", true}, {"detail", false}}},
     };
     return tables;
 }

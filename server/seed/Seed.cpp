@@ -91,7 +91,23 @@ void Require(bool ok, const std::string& message)
     }
 }
 
-std::vector<AppInfo> ReadApps(const SeedObject& root)
+// An application's "earningRules" ("hold", the default, or "refuse") and "earningRulesOn"
+// (true, the default, or false).
+RuleSettings ReadRules(const SeedObject& item)
+{
+    RuleSettings settings;
+    const auto action = RuleSettings::ActionNamed(item.Text("earningRules", false, "hold"));
+    Require(action.has_value(), item.Where() + ": \"earningRules\" must be \"hold\" or \"refuse\"");
+    settings.action = *action;
+    const json& raw = item.Raw();
+    if (const auto on = raw.find("earningRulesOn"); on != raw.end()) {
+        Require(on->is_boolean(), item.Where() + ": \"earningRulesOn\" must be true or false");
+        settings.on = on->get<bool>();
+    }
+    return settings;
+}
+
+std::vector<AppInfo> ReadApps(const SeedObject& root, std::vector<std::pair<std::string, RuleSettings>>& rules)
 {
     std::vector<AppInfo> apps;
     std::set<std::string> keys;
@@ -103,6 +119,7 @@ std::vector<AppInfo> ReadApps(const SeedObject& root)
         Require(!app.secret.empty(), item.Where() + ": empty secret");
         Require(!app.currency.empty() && app.currency.size() <= 32, item.Where() + ": bad currency");
         Require(keys.insert(app.appKey).second, item.Where() + ": appKey listed twice");
+        rules.emplace_back(app.appKey, ReadRules(item));
         apps.push_back(std::move(app));
     }
     Require(!apps.empty(), "apps: at least one application is needed");
@@ -220,7 +237,7 @@ Seed Seed::Parse(std::string_view text)
     }
     SeedObject object(root, "seed");
     Seed seed;
-    seed.apps = ReadApps(object);
+    seed.apps = ReadApps(object, seed.rules);
     seed.settings = ReadSettings(object);
     seed.catalogue.products = ReadProducts(object);
     seed.catalogue.countries = ReadCountries(object);
@@ -258,6 +275,9 @@ void Seed::ApplyTo(Database& database) const
     Transaction transaction(*connection);
     SettingsStore::Replace(*connection, settings);
     CatalogueStore::Replace(*connection, catalogue);
+    for (const auto& [appKey, appRules] : rules) {
+        RuleSettingsStore::Set(*connection, appKey, appRules);
+    }
     for (const auto& userId : blacklist) {
         connection->Prepare("INSERT INTO blacklist(user_id) VALUES(?) ON CONFLICT DO NOTHING").Bind(1, userId).Run();
     }

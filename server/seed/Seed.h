@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/rules/RuleSettings.h"
 #include "server/seed/AppRegistry.h"
 #include "server/store/Catalogue.h"
 #include "server/store/ServiceSettings.h"
@@ -7,6 +8,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace parkfuse::server {
@@ -25,12 +27,15 @@ struct Seed {
     ServiceSettings settings;
     Catalogue catalogue;
     std::vector<std::string> blacklist;
+    // Every application's earning-rule settings ("earningRules", "earningRulesOn").
+    std::vector<std::pair<std::string, RuleSettings>> rules;
 
     // Throws SeedError naming the file and the first fault found.
     static Seed Load(const std::string& path);
     static Seed Parse(std::string_view text);
 
-    // Replaces settings and catalogue and adds the black list, in one transaction.
+    // Replaces settings, catalogue and the applications' rule settings and adds the black list,
+    // in one transaction.
     void ApplyTo(Database& database) const;
 };
 

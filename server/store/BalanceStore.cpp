@@ -51,7 +51,7 @@ bool BalanceStore::Apply(Connection& connection, std::string_view userId, std::s
 }
 
 BalanceStore::Outcome BalanceStore::Change(std::string_view userId, std::string_view currency, int64_t delta,
-    std::string_view source, int64_t now, const RequestMark* mark, int64_t dailyCreditLimit)
+    std::string_view source, int64_t now, const RequestMark* mark, int64_t dailyCreditLimit, const Check& check)
 {
     auto connection = mDatabase.Acquire();
     Transaction transaction(*connection);
@@ -62,6 +62,9 @@ BalanceStore::Outcome BalanceStore::Change(std::string_view userId, std::string_
     }
     if (!Apply(*connection, userId, currency, delta, source, now)) {
         return delta < 0 ? Outcome::TooLow : Outcome::AtMaximum;
+    }
+    if (check) {
+        check(*connection);
     }
     transaction.Commit();
     return Outcome::Applied;

@@ -3,6 +3,7 @@
 #include "server/store/RequestMark.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,8 @@ public:
         OverDailyLimit, // an increase past what the account may be credited today
     };
     static constexpr int64_t kNoDailyLimit = -1;
+    // Runs inside a change's transaction once the change is applied; throwing rolls it back.
+    using Check = std::function<void(Connection&)>;
 
     explicit BalanceStore(Database& database) : mDatabase(database) {}
 
@@ -34,9 +37,10 @@ public:
     // request's mark. An increase also counts against the account's credits of the day,
     // which may not pass dailyCreditLimit (thousandths) unless that is kNoDailyLimit.
     // Anything but Applied changes nothing and leaves the mark unrecorded. Throws
-    // AlreadyServed.
+    // AlreadyServed, and what check throws (after which nothing is changed either).
     Outcome Change(std::string_view userId, std::string_view currency, int64_t delta, std::string_view source,
-        int64_t now, const RequestMark* mark = nullptr, int64_t dailyCreditLimit = kNoDailyLimit);
+        int64_t now, const RequestMark* mark = nullptr, int64_t dailyCreditLimit = kNoDailyLimit,
+        const Check& check = {});
     // 0 for a currency never touched.
     int64_t Query(std::string_view userId, std::string_view currency);
     std::vector<Balance> List(std::string_view userId);

@@ -2,13 +2,17 @@
 
 #include "server/db/Database.h"
 #include "server/db/Transaction.h"
+#include "server/rules/HoldStore.h"
 #include "server/store/BalanceStore.h"
+
+#include <optional>
 
 namespace parkfuse::server {
 namespace {
 
 constexpr const char* kSelect = "SELECT id, user_id, product_id, country_id, currency, cost, phone, email,"
-                                " status, created_at FROM withdrawals";
+                                " status, created_at, (SELECT state FROM account_holds h"
+                                " WHERE h.user_id = withdrawals.user_id) FROM withdrawals";
 
 PayoutStore::Payout ReadPayout(const Statement& row)
 {
@@ -23,6 +27,7 @@ PayoutStore::Payout ReadPayout(const Statement& row)
     payout.email = row.Text(7);
     payout.status = row.Text(8);
     payout.createdAt = row.Int(9);
+    payout.held = !row.IsNull(10) && (row.Text(10) == "held" || row.Text(10) == "blocked");
     return payout;
 }
 
@@ -64,6 +69,20 @@ PayoutStore::Result PayoutStore::Decide(int64_t id, Decision decision, int64_t n
 {
     auto connection = mDatabase.Acquire();
     Transaction transaction(*connection);
+    std::optional<Payout> payout;
+    {
+        auto row = connection->Prepare(std::string(kSelect) + " WHERE id = ? AND status = 'pending'");
+        row.Bind(1, id);
+        if (row.Step()) {
+            payout = ReadPayout(row);
+        }
+    }
+    if (!payout) {
+        return Result::NotPending;
+    }
+    if (decision == Decision::Approve && HoldStore::Holds(*connection, payout->userId)) {
+        return Result::AccountHeld;
+    }
     connection->Prepare("UPDATE withdrawals SET status = ? WHERE id = ? AND status = 'pending'")
         .Bind(1, decision == Decision::Approve ? "approved" : "rejected")
         .Bind(2, id)
@@ -71,19 +90,14 @@ PayoutStore::Result PayoutStore::Decide(int64_t id, Decision decision, int64_t n
     if (connection->Changes() == 0) {
         return Result::NotPending;
     }
-    const Payout payout = [&] {
-        auto row = connection->Prepare(std::string(kSelect) + " WHERE id = ?");
-        row.Bind(1, id);
-        row.Step();
-        return ReadPayout(row);
-    }();
+    payout->status = decision == Decision::Approve ? "approved" : "rejected";
     if (decision == Decision::Reject
-        && !BalanceStore::Apply(*connection, payout.userId, payout.currency, payout.cost,
-            "Withdraw_Refund_" + std::to_string(payout.productId), now)) {
+        && !BalanceStore::Apply(*connection, payout->userId, payout->currency, payout->cost,
+            "Withdraw_Refund_" + std::to_string(payout->productId), now)) {
         return Result::RefundTooLarge;
     }
     if (onDecided) {
-        onDecided(*connection, payout);
+        onDecided(*connection, *payout);
     }
     transaction.Commit();
     return Result::Done;

@@ -15,7 +15,7 @@ class Database;
 class PayoutStore {
 public:
     enum class Decision { Approve, Reject };
-    enum class Result { Done, NotPending, RefundTooLarge };
+    enum class Result { Done, NotPending, RefundTooLarge, AccountHeld };
 
     struct Payout {
         int64_t id = 0;
@@ -28,6 +28,7 @@ public:
         std::string email;
         std::string status; // "pending", "approved" or "rejected"
         int64_t createdAt = 0;
+        bool held = false; // the account is held for breaking an earning rule
     };
     // Runs inside the decision's transaction, once the decision is made.
     using OnDecided = std::function<void(Connection&, const Payout&)>;
@@ -41,7 +42,8 @@ public:
     int64_t CountPending();
     // Decides a waiting request once: the state changes only while it is still pending, so
     // of two operators deciding at once one gets NotPending. A rejection returns the cost to
-    // the balance in the same transaction.
+    // the balance in the same transaction. A held account's requests are not approved
+    // (AccountHeld) until its hold is cleared; they may be rejected.
     Result Decide(int64_t id, Decision decision, int64_t now, const OnDecided& onDecided = {});
 
 private:

@@ -18,7 +18,7 @@ using nlohmann::json;
 // `clock`, with quick simulated ads (videos of one second), driven one line at a time.
 class PlayedGame {
 public:
-    // `extra`: more flags, after the usual ones.
+    // `extra`: more flags, after the usual ones; with a "--backend" among them the game goes online.
     PlayedGame(const testing_support::TempFolder& data, const std::string& clock,
                const std::vector<std::string>& extra = {})
         : mSession(PARKFUSE_BIN_DIR "/parkfuse", Args(data, clock, extra))
@@ -29,7 +29,9 @@ public:
                                          const std::vector<std::string>& extra = {})
     {
         std::vector<std::string> args = {"--headless", "--script", "-", "--data-dir", data.Path().string(),
-                                         "--no-backend", "--seed", "7", "--dt", "0.05", "--clock", clock};
+                                         "--seed", "7", "--dt", "0.05", "--clock", clock};
+        if (std::find(extra.begin(), extra.end(), "--backend") == extra.end())
+            args.push_back("--no-backend");
         args.insert(args.end(), extra.begin(), extra.end());
         for (const char* network : {"admob", "mopub", "vendor"}) {
             args.insert(args.end(), {"--set", std::string("ads_") + network + "_latency=0.1"});

@@ -128,6 +128,9 @@ else
     grep -q '^HTTP/1.1 200' <<<"$reply" || fail "/healthz answered: $reply"
     grep -q "seeded from $share/parkfuse-server/seed.json" "$work/server.log" ||
         fail "the server's seed is not the installed one: $(grep -i seed "$work/server.log")"
+    # One set of tables rules both: the server's earning rules read the game's installed ones.
+    grep -q "earning rules read the game's tables in $share/parkfuse/Data" "$work/server.log" ||
+        fail "the server's tables are not the game's installed ones: $(grep -i tables "$work/server.log")"
 fi
 kill -TERM "$server_pid"
 wait "$server_pid" || fail "the server did not stop cleanly on SIGTERM ($?)"

@@ -40,7 +40,8 @@ protected:
         ASSERT_NE(mConsole.substr(mConsole.rfind(':') + 1), std::to_string(mPort));
     }
 
-    // An account with 10000 diamonds more than the $5 product (the seed's first) costs, which asks for it.
+    // An account with 10000 diamonds more than the $5 product (the seed's first) costs, which asks
+    // for it; credited from a source the game never sends, so that the account is held.
     std::string AccountWithWithdrawal(GameClient& game)
     {
         const std::string user = game.Register();
@@ -109,10 +110,22 @@ TEST_F(ConsoleBrowserTest, AnOperatorSignsInAndDecidesWithdrawals)
     ASSERT_NE(browser.Find("svg"), "") << "the overview with its charts after signing in";
     Shoot(browser, "overview");
 
+    // Diamonds credited from a source the game never sends hold both accounts: their requests
+    // wait, marked, until the operator clears one on the held accounts' page.
     browser.Open(mConsole + "/withdrawals");
     ASSERT_NE(browser.Find("#w1"), "");
     ASSERT_NE(browser.Find("#w2"), "");
+    EXPECT_EQ(browser.Find("#w1 button.ok"), "") << "no approval while held";
+    EXPECT_EQ(browser.Text(browser.Find("#w1 a.tag")), "held");
     Shoot(browser, "withdrawals");
+    browser.Open(mConsole + "/holds");
+    ASSERT_NE(browser.Find("#h" + paid), "");
+    Shoot(browser, "holds-waiting");
+    browser.Click(browser.Find("#h" + paid + " button.ok"));
+    EXPECT_TRUE(browser.AcceptDialog()) << "a clear is confirmed first";
+    ASSERT_TRUE(WaitForUrl(browser, "notice="));
+    EXPECT_EQ(browser.Text(browser.Find("p.notice")), "Account " + paid + " cleared; its withdrawals can be approved.");
+    browser.Open(mConsole + "/withdrawals");
 
     browser.Click(browser.Find("#w1 button.ok"));
     EXPECT_TRUE(browser.AcceptDialog()) << "an approval is confirmed first";
@@ -132,7 +145,7 @@ TEST_F(ConsoleBrowserTest, AnOperatorSignsInAndDecidesWithdrawals)
     browser.Open(mConsole + "/accounts?q=" + refused);
     EXPECT_NE(browser.Find("form[data-confirm] button.no"), "") << "the block button";
     Shoot(browser, "accounts");
-    for (const char* page : {"settings", "ads", "audit"}) {
+    for (const char* page : {"holds", "settings", "ads", "audit"}) {
         browser.Open(mConsole + "/" + page);
         EXPECT_NE(browser.Find("nav a.on"), "") << page;
         Shoot(browser, page);

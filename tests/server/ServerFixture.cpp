@@ -74,7 +74,7 @@ void ServerFixture::SetUp()
     mStore = std::make_unique<StoreLocation>(GetParam());
     mDatabase = std::make_unique<Database>(mStore->Location());
     seed.ApplyTo(*mDatabase);
-    mService = std::make_unique<ApiService>(*mDatabase, AppRegistry(seed.apps), [this] { return mNow.load(); });
+    mService = std::make_unique<ApiService>(*mDatabase, AppRegistry(seed.apps), [this] { return mNow.load(); }, Rules());
     mServer = std::make_unique<ApiServer>(*mService, ApiServer::Options{});
     mPort = mServer->Bind("127.0.0.1", 0);
     mServing = std::thread([this] { mServer->Run(); });

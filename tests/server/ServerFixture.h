@@ -79,6 +79,9 @@ struct Envelope {
 class ServerFixture : public testing::TestWithParam<Dialect> {
 protected:
     void SetUp() override;
+    // The earning rules the service judges changes by; none by default, so that tests of the
+    // contract may credit any source.
+    virtual std::shared_ptr<const RuleBook> Rules() { return nullptr; }
     void TearDown() override;
 
     // A signed GET: envelope parameters first, then userId (when given), then params.

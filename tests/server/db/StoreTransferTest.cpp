@@ -2,6 +2,8 @@
 
 #include "server/db/Schema.h"
 #include "server/db/StoreTransfer.h"
+#include "server/rules/EarningRules.h"
+#include "server/rules/RulesFixture.h"
 #include "server/store/AccountStore.h"
 #include "server/store/BalanceStore.h"
 #include "server/store/WithdrawalStore.h"
@@ -12,7 +14,8 @@ namespace parkfuse::server::test {
 namespace {
 
 // A store with something in every kind of table: seed, accounts, balances, a day's credits,
-// a withdrawal, a replay mark, an idempotency key.
+// a withdrawal, a replay mark, an idempotency key, the earning rules' memory and a held account
+// with its evidence.
 void Fill(Database& database)
 {
     Seed::Parse(TestSeedText()).ApplyTo(database);
@@ -24,6 +27,15 @@ void Fill(Database& database)
     const RequestMark mark{"mark-1", kNow};
     ASSERT_EQ(balances.Change(first.userId, "gems", 1'234'567, "test", kNow, &mark, 9'000'000),
         BalanceStore::Outcome::Applied);
+    const EarningRules rules(std::make_shared<const RuleBook>(TestTables()));
+    for (int twice = 0; twice < 2; ++twice) {
+        const auto judge = [&](Connection& connection) {
+            rules.Judge(connection, {first, kAppKey, "gems", 500'000, "Add_Upgrade_2", kNow});
+        };
+        ASSERT_EQ(balances.Change(first.userId, "gems", 500'000, "Add_Upgrade_2", kNow, nullptr,
+                      BalanceStore::kNoDailyLimit, judge),
+            BalanceStore::Outcome::Applied);
+    }
     RequestMark keyed("mark-2", kNow);
     keyed.key = "0123456789abcdef0123456789abcdef-1";
     keyed.userId = first.userId;
@@ -53,6 +65,9 @@ TEST(StoreTransferTest, SqliteStoreMovesIntoPostgresWhole)
     std::istringstream in(text);
     EXPECT_GT(StoreTransfer::Import(target, in), 10);
     EXPECT_EQ(ExportOf(target), text);
+    for (const char* table : {"earning_accounts", "earning_progress", "account_holds", "rule_breaks", "earning_rules"}) {
+        EXPECT_NE(text.find(std::string("\"table\":\"") + table + "\""), std::string::npos) << table;
+    }
     // New rows continue after the imported ones.
     const auto accounts = AccountStore(target).List();
     ASSERT_EQ(accounts.size(), 2u);
@@ -87,6 +102,9 @@ TEST(StoreTransferTest, RefusesAFullStoreAndABrokenFileAndChangesNothing)
     std::istringstream again(text);
     EXPECT_THROW(StoreTransfer::Import(target, again), std::runtime_error);
     EXPECT_EQ(ExportOf(target), text);
+    for (const char* table : {"earning_accounts", "earning_progress", "account_holds", "rule_breaks", "earning_rules"}) {
+        EXPECT_NE(text.find(std::string("\"table\":\"") + table + "\""), std::string::npos) << table;
+    }
 }
 
 class SchemaTest : public testing::TestWithParam<Dialect> {};

@@ -28,6 +28,11 @@ TEST(SeedTest, ShippedSeedHasTheGameAndTestApps)
     EXPECT_EQ(networks, (std::vector<std::string>{"GoogleAds", "VendorAds", "MoPubAds"}));
     EXPECT_FALSE(seed.catalogue.products.empty());
     EXPECT_FALSE(seed.catalogue.countries.empty());
+    ASSERT_EQ(seed.rules.size(), 2u);
+    for (const auto& [appKey, rules] : seed.rules) {
+        EXPECT_EQ(rules.action, RuleSettings::Action::Hold) << appKey;
+        EXPECT_TRUE(rules.on) << appKey;
+    }
 }
 
 TEST(SeedTest, FaultsAreNamed)
@@ -54,6 +59,10 @@ TEST(SeedTest, FaultsAreNamed)
             "countries[1]"},
         {"{\"apps\": [" + app + "], \"ads\": [{\"Weight\": 1}]}", "missing \"Type\""},
         {"{\"apps\": [" + app + "], \"blacklist\": [5]}", "blacklist"},
+        {R"({"apps": [{"appKey": "1", "secret": "s", "currency": "c", "earningRules": "warn"}]})",
+            "\"earningRules\" must be \"hold\" or \"refuse\""},
+        {R"({"apps": [{"appKey": "1", "secret": "s", "currency": "c", "earningRulesOn": "yes"}]})",
+            "\"earningRulesOn\" must be true or false"},
     };
     for (const auto& c : cases) {
         try {
