@@ -1,14 +1,11 @@
 #pragma once
 
 #include "server/db/Connection.h"
-#include "server/db/SqliteCursor.h"
-
-#include <memory>
+#include "server/db/CursorCache.h"
 
 #include <functional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 struct sqlite3;
 
@@ -44,7 +41,7 @@ public:
 
 private:
     sqlite3* mDb = nullptr;
-    std::unordered_map<std::string, std::unique_ptr<SqliteCursor>> mStatements;
+    CursorCache mStatements;
     CommitHook mOnCommit;
     WriteGate* mGate;
 };
