@@ -3,8 +3,8 @@
 // by the software renderer at 720 x 1280 with the cash tab, the open country chooser and the
 // invite tab showing.
 #include "game/backend/Pelmora.h"
+#include "game/display/DialogManager.h"
 #include "game/ui/cash/CashDialog.h"
-#include "game/ui/framework/DialogManager.h"
 
 #include "support/BusyGame.h"
 

@@ -5,8 +5,8 @@
 // the full board.
 #include "engine/app/Application.h"
 #include "engine/scene/SceneManager.h"
+#include "game/display/MessageManager.h"
 #include "game/persistence/LocalCache.h"
-#include "game/ui/framework/MessageManager.h"
 
 #include "support/BusyGame.h"
 

@@ -4,8 +4,8 @@
 // layer counting two toasts down.
 #include "engine/scene/GameObject.h"
 #include "engine/scene/TemplateFactory.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 
 #include "support/BusyGame.h"
 

@@ -7,8 +7,8 @@
 
 #include "engine/app/ViewSystem.h"
 #include "engine/render/FrameComposer.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

@@ -21,6 +21,9 @@
 #include "game/data/GameConfig.h"
 #include "game/data/LevelProperty.h"
 #include "game/data/Texts.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
@@ -28,9 +31,6 @@
 #include "game/foundation/TransformHelper.h"
 #include "game/services/AudioManager.h"
 #include "game/services/PlayerService.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <spdlog/spdlog.h>
 

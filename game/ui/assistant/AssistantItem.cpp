@@ -8,10 +8,10 @@
 #include "game/backend/Pelmora.h"
 #include "game/data/AssistantData.h"
 #include "game/data/Texts.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/UIHelper.h"
 #include "game/services/AssistantServices.h"
 #include "game/services/PlayerService.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <algorithm>
 #include <string>

@@ -7,9 +7,9 @@
 #include "engine/ui/Label.h"
 #include "game/data/AssistantData.h"
 #include "game/data/Texts.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/services/AssistantServices.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <string>
 

@@ -8,10 +8,10 @@
 #include "game/data/AssistantData.h"
 #include "game/data/ConfigService.h"
 #include "game/data/Texts.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/TimeHelper.h"
 #include "game/services/AssistantServices.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <algorithm>
 #include <cmath>

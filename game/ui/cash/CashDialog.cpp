@@ -13,6 +13,8 @@
 #include "engine/ui/ToggleGroup.h"
 #include "game/backend/Pelmora.h"
 #include "game/data/Texts.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
@@ -20,8 +22,6 @@
 #include "game/ui/cash/CashText.h"
 #include "game/ui/cash/CountryItem.h"
 #include "game/ui/cash/ProductItem.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Handle.h"
 #include "game/backend/PelmoraRecords.h"
+#include "game/display/Dialog.h"
 #include "game/ui/cash/RowPicture.h"
-#include "game/ui/framework/Dialog.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -8,10 +8,10 @@
 #include "game/board/PlayService.h"
 #include "game/data/LevelProperty.h"
 #include "game/data/Texts.h"
+#include "game/display/MessageManager.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/services/PlayerService.h"
-#include "game/ui/framework/MessageManager.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>

@@ -16,10 +16,10 @@
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageChoice.h"
 #include "game/data/Texts.h"
+#include "game/display/BackKey.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 #include "game/services/AudioManager.h"
-#include "game/ui/framework/BackKey.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
 #include "game/ui/main/BackendWatch.h"
 
 #include <nlohmann/json.hpp>

@@ -7,12 +7,12 @@
 #include "engine/ui/Slider.h"
 #include "game/data/TaskProperty.h"
 #include "game/data/Texts.h"
+#include "game/display/MessageManager.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/services/AudioManager.h"
 #include "game/services/MissionService.h"
-#include "game/ui/framework/MessageManager.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <fmt/format.h>
 

@@ -6,11 +6,11 @@
 #include "engine/ui/Label.h"
 #include "game/data/Texts.h"
 #include "game/data/WorkProperty.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/services/MainService.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <cstdint>
 

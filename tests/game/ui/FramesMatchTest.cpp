@@ -16,9 +16,9 @@
 #include "engine/scene/ObjectTree.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiPasses.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 #include "game/ui/dialogs/LuckyDialog.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
