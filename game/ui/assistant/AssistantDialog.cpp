@@ -82,7 +82,7 @@ template <class T>
 T* AssistantDialog::MakeRow(const std::string& path, engine::ScrollList* list, const char* name, std::size_t index)
 {
     engine::GameObject* content = list != nullptr ? list->Content() : nullptr;
-    return content != nullptr ? MakeListRow<T>(*content, path, name + std::to_string(index)) : nullptr;
+    return content != nullptr ? MakeListRow<T>(*content, path, name, index) : nullptr;
 }
 
 void AssistantDialog::OnPop(const DialogArgs&)

@@ -2,20 +2,17 @@
 // chooser, and the withdrawal form with its request.
 #include "game/ui/cash/CashDialog.h"
 
-#include "engine/app/Application.h"
 #include "engine/scene/GameObject.h"
-#include "engine/scene/TemplateFactory.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "engine/ui/ScrollList.h"
 #include "engine/ui/TextInput.h"
 #include "engine/ui/ToggleGroup.h"
 #include "game/backend/Pelmora.h"
+#include "game/display/ListRow.h"
 #include "game/ui/cash/CashText.h"
 #include "game/ui/cash/CountryItem.h"
 #include "game/ui/cash/ProductItem.h"
-
-#include <spdlog/spdlog.h>
 
 namespace Vornhal {
 
@@ -53,21 +50,6 @@ void CashDialog::OnToggleCash(bool isOn)
     }
 }
 
-template <class Item>
-Item* CashDialog::MakeRow(const std::string& path, engine::GameObject& content, const char* type, std::size_t index)
-{
-    auto made = App().Templates().Instantiate(path, &content);
-    Item* item = made.root != nullptr ? made.root->GetComponent<Item>() : nullptr;
-    if (item == nullptr) {
-        spdlog::error("CashDialog: the row template {} is missing or lacks a {}", path, type);
-        if (made.root != nullptr)
-            made.root->Destroy();
-        return nullptr;
-    }
-    made.root->SetName(type + std::to_string(index));
-    return item;
-}
-
 engine::GameObject* CashDialog::ListContent(engine::GameObject& list)
 {
     auto* scroll = list.GetComponentInChildren<engine::ScrollList>(true);
@@ -84,7 +66,7 @@ void CashDialog::MakeCountryRows(const std::vector<RespCountry>& countries)
     auto* group = countryList->GetComponentInChildren<engine::ToggleGroup>(true);
     countryItems.emplace();
     for (const RespCountry& country : countries) {
-        auto* item = MakeRow<CountryItem>(countryItem, content, "CountryItem", countryItems->size());
+        auto* item = MakeListRow<CountryItem>(content, countryItem, "CountryItem", countryItems->size());
         if (item == nullptr)
             break;
         item->SetCountry(country);
@@ -108,7 +90,7 @@ void CashDialog::MakeProductRows(const std::vector<RespProduct>& products)
     engine::GameObject& content = *ListContent(*productList);
     productItems.emplace();
     for (const RespProduct& product : products) {
-        auto* item = MakeRow<ProductItem>(productItem, content, "ProductItem", productItems->size());
+        auto* item = MakeListRow<ProductItem>(content, productItem, "ProductItem", productItems->size());
         if (item == nullptr)
             break;
         item->SetProduct(product);
