@@ -2,15 +2,23 @@
 
 #include <openssl/evp.h>
 
+#include <memory>
 #include <stdexcept>
 
 namespace parkfuse::net {
 
 std::string Sha1::Hex(std::string_view data)
 {
+    // The method fetched once and a context kept per thread: with EVP_sha1(), every digest
+    // looks the method up again under a lock of the whole library, and costs several times
+    // what hashing a query does.
+    static EVP_MD* const kSha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    thread_local const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &length, EVP_sha1(), nullptr) != 1) {
+    if (kSha1 == nullptr || context == nullptr || EVP_DigestInit_ex2(context.get(), kSha1, nullptr) != 1
+        || EVP_DigestUpdate(context.get(), data.data(), data.size()) != 1
+        || EVP_DigestFinal_ex(context.get(), digest, &length) != 1) {
         throw std::runtime_error("SHA-1 digest failed");
     }
     static constexpr char kHex[] = "0123456789abcdef";

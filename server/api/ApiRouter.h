@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,9 @@ public:
         bool changesState = false; // refused when its key (or signed query) was seen before
         Handler handler;
         bool anyTimestamp = false; // the clock sync: a device whose clock is off must reach it
+        // Only reads the store: its statements share one read (see ReadScope), and on SQLite
+        // it may be answered at once on the calling thread (HandleAtOnce).
+        bool readsOnly = false;
     };
 
     static constexpr int64_t kTimestampWindow = 300; // seconds either side of the clock
@@ -59,10 +63,21 @@ public:
     bool Knows(std::string_view path) const;
     // The reply to a GET of path with the raw (still escaped) query text. Never throws.
     ApiReply Handle(std::string_view path, std::string_view query);
+    // The same reply when it can be made on the calling thread without waiting: an unknown
+    // path, or a route that only reads, on SQLite, whose reads find no lock held against them
+    // and end within kAtOnceBudget. Empty otherwise: the request is then for Handle, on a
+    // thread that may wait. Never throws.
+    std::optional<ApiReply> HandleAtOnce(std::string_view path, std::string_view query);
 
 private:
+    ApiReply Serve(const Route& route, std::string_view query, bool atOnce);
     ApiReply Dispatch(const Route& route, std::string_view query);
+    // Runs serve, turning what it throws into a failure reply; empty when atOnce and the
+    // store would have made it wait.
+    template <class Work>
+    std::optional<ApiReply> Guarded(std::string_view path, bool atOnce, const Work& serve);
 
+    Database& mDatabase;
     const AppRegistry& mApps;
     AccountStore mAccounts;
     ReplayStore mReplays;

@@ -3,6 +3,23 @@
 #include "server/api/ApiService.h"
 
 namespace parkfuse::server {
+namespace {
+
+constexpr std::string_view kHealthPath = "/healthz";
+
+// Path and query of a request-target.
+std::pair<std::string_view, std::string_view> Split(std::string_view target)
+{
+    const size_t mark = target.find('?');
+    return {target.substr(0, mark), mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1)};
+}
+
+HttpAnswer ToAnswer(const ApiReply& reply)
+{
+    return {reply.status, reply.Body(), static_cast<int>(reply.code), "application/json", {}};
+}
+
+} // namespace
 
 ApiServer::ApiServer(ApiService& service, Options options) : mService(service), mFront(*this, options) {}
 
@@ -13,17 +30,24 @@ ApiServer::~ApiServer()
 
 HttpAnswer ApiServer::Answer(std::string_view target)
 {
-    const size_t mark = target.find('?');
-    const std::string_view path = target.substr(0, mark);
-    const std::string_view query = mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
-    ApiReply reply;
-    if (path == "/healthz") {
-        reply = mService.Healthy() ? ApiReply::Success({{"status", "ok"}})
-                                   : ApiReply::Failure(ApiCode::Internal, "database unavailable", 503);
-    } else {
-        reply = mService.Handle(path, query);
+    const auto [path, query] = Split(target);
+    return ToAnswer(path == kHealthPath ? Health() : mService.Handle(path, query));
+}
+
+std::optional<HttpAnswer> ApiServer::AnswerAtOnce(std::string_view target)
+{
+    const auto [path, query] = Split(target);
+    if (path == kHealthPath) {
+        return mService.HealthyAtOnce() ? std::optional<HttpAnswer>(ToAnswer(Health())) : std::nullopt;
     }
-    return {reply.status, reply.Body(), static_cast<int>(reply.code), "application/json", {}};
+    const auto reply = mService.HandleAtOnce(path, query);
+    return reply ? std::optional<HttpAnswer>(ToAnswer(*reply)) : std::nullopt;
+}
+
+ApiReply ApiServer::Health()
+{
+    return mService.Healthy() ? ApiReply::Success({{"status", "ok"}})
+                              : ApiReply::Failure(ApiCode::Internal, "database unavailable", 503);
 }
 
 HttpAnswer ApiServer::Refusal(int status)
@@ -43,12 +67,12 @@ HttpAnswer ApiServer::Refusal(int status)
     default:
         reply = ApiReply::Failure(ApiCode::NotFound, "not served", status);
     }
-    return {reply.status, reply.Body(), static_cast<int>(reply.code), "application/json", {}};
+    return ToAnswer(reply);
 }
 
 std::string ApiServer::LoggedName(std::string_view path) const
 {
-    return path == "/healthz" || mService.Knows(path) ? std::string(path) : LoggedPath(path);
+    return path == kHealthPath || mService.Knows(path) ? std::string(path) : LoggedPath(path);
 }
 
 } // namespace parkfuse::server

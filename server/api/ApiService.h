@@ -27,9 +27,16 @@ public:
 
     // Never throws; see ApiRouter::Handle.
     ApiReply Handle(std::string_view path, std::string_view query) { return mRouter.Handle(path, query); }
+    // Never throws; see ApiRouter::HandleAtOnce.
+    std::optional<ApiReply> HandleAtOnce(std::string_view path, std::string_view query)
+    {
+        return mRouter.HandleAtOnce(path, query);
+    }
     bool Knows(std::string_view path) const { return mRouter.Knows(path); }
     // True while the database answers.
     bool Healthy();
+    // True when Healthy waits for nothing: on SQLite, whose check stays in the process.
+    bool HealthyAtOnce() const;
 
     static int64_t SystemNow();
 

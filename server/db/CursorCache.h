@@ -4,6 +4,7 @@
 #include "server/db/Statement.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,19 +21,23 @@ public:
     template <class Make>
     Statement Use(std::string_view sql, Make make)
     {
-        std::string key(sql);
-        if (const auto found = mCursors.find(key); found != mCursors.end()) {
+        if (const auto found = mCursors.find(sql); found != mCursors.end()) {
             return Statement(found->second.get());
         }
         std::unique_ptr<Cursor> cursor = make(mCursors.size() + 1);
         Cursor* made = cursor.get();
-        mCursors.emplace(std::move(key), std::move(cursor));
+        mCursors.emplace(std::string(sql), std::move(cursor));
         return Statement(made);
     }
     void Clear() { mCursors.clear(); }
 
 private:
-    std::unordered_map<std::string, std::unique_ptr<Cursor>> mCursors;
+    // Looked up by the text as given, without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<Cursor>, TextHash, std::equal_to<>> mCursors;
 };
 
 } // namespace parkfuse::server

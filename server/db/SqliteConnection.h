@@ -3,6 +3,7 @@
 #include "server/db/Connection.h"
 #include "server/db/CursorCache.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ public:
     void Commit() override { Exec("COMMIT"); }
     int64_t Changes() const override;
     WriteGate* Gate() const override { return mGate; }
+    void BeginRead(bool atOnce) override;
+    void EndRead() override;
     // Copies the WAL into the database as far as readers allow, without waiting; the
     // number of frames in the log.
     int Checkpoint();
@@ -40,10 +43,16 @@ public:
     bool RestartLog();
 
 private:
+    // Steps a cached statement of transaction control.
+    void Control(std::string_view sql);
+
     sqlite3* mDb = nullptr;
     CursorCache mStatements;
     CommitHook mOnCommit;
     WriteGate* mGate;
+    bool mReadOnly = false;
+    bool mAtOnce = false;
+    std::chrono::steady_clock::time_point mDeadline{};
 };
 
 } // namespace parkfuse::server
