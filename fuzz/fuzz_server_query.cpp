@@ -1,7 +1,10 @@
 // The service's envelope check and handlers on any request. The first byte chooses how the rest is
 // sent: as it stands (query parsing, the signature check), or with its parameters re-signed by a
-// known application at the service's own time, so that the handlers behind the check are reached.
+// known application at the service's own time, so that the handlers behind the check are reached;
+// and as a GET or as a POST whose body is what follows the first newline (a re-signed
+// "saveDigest=auto" becomes that body's digest, so that the cloud-save upload is reached too).
 #include "engine/net/QueryText.h"
+#include "engine/net/Sha256.h"
 #include "engine/net/SignedQuery.h"
 #include "server/api/ApiService.h"
 #include "server/db/Database.h"
@@ -67,7 +70,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size == 0)
         return 0;
     const bool resign = data[0] & 1;
-    const std::string_view request(reinterpret_cast<const char*>(data + 1), size - 1);
+    const bool post = data[0] & 2;
+    std::string_view request(reinterpret_cast<const char*>(data + 1), size - 1);
+    std::string_view body;
+    if (const auto newline = request.find('\n'); post && newline != std::string_view::npos) {
+        body = request.substr(newline + 1);
+        request = request.substr(0, newline);
+    }
     const auto mark = request.find('?');
     const std::string path = "/api/extApi/" + std::string(request.substr(0, mark));
     std::string query(mark == std::string_view::npos ? std::string_view() : request.substr(mark + 1));
@@ -80,13 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return p.first == "sign" || p.first == "appKey" || p.first == "timestamp";
         });
         Service();
-        for (auto& [key, value] : *params)
+        for (auto& [key, value] : *params) {
             if (key == "userId" && value == "me")
                 value = UserId();
+            if (key == "saveDigest" && value == "auto")
+                value = net::Sha256::Hex(body);
+        }
         params->insert(params->begin(), {{"appKey", "11112222333344"}, {"timestamp", std::to_string(kNow)}});
         query = net::SignedQuery::Build(*params, "secret-key-1");
     }
-    const auto reply = Service().Handle(path, query);
+    const auto reply = Service().Handle(path, query, {post, body, "fuzz"});
     (void)reply;
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "engine/scene/ObjectTree.h"
 #include "game/ads/AdsComponents.h"
 #include "game/backend/BackendLinks.h"
+#include "game/backend/CloudSave.h"
 #include "game/backend/Pelmora.h"
 #include "game/board/BoardDriverCommands.h"
 #include "game/board/EconomyState.h"
@@ -48,6 +49,7 @@ nlohmann::json GameState(engine::Application& app)
     // The diamonds of the changes the outbox still holds: offline, every change since the install.
     const Pelmora* client = Pelmora::Find();
     state["backend"]["pendingDiamonds"] = client != nullptr ? client->PendingDiamonds() : 0.0;
+    state["cloud"] = CloudSave::State(CloudSave::IsDisposed() ? nullptr : CloudSave::Instance());
     state["ads"] = AdsState(app);
     state.update(EconomyState());
     AddProgressionState(state);

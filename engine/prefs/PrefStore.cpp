@@ -115,7 +115,7 @@ public:
     {
         // The checkpointer's last round runs while this connection is still open but idle.
         mCheckpointer.reset();
-        for (sqlite3_stmt* stmt : {mGet, mPut, mDelete, mBegin, mCommit, mRollback})
+        for (sqlite3_stmt* stmt : {mGet, mAll, mPut, mDelete, mBegin, mCommit, mRollback})
             sqlite3_finalize(stmt);
         sqlite3_close(mDb);
     }
@@ -176,6 +176,7 @@ public:
         if (int erc = sqlite3_exec(mDb, setup.c_str(), nullptr, nullptr, nullptr); erc != SQLITE_OK)
             return Fail(erc, message);
         for (auto [sql, stmt] : {std::pair{"SELECT value FROM prefs WHERE key = ?1", &mGet},
+                                 std::pair{"SELECT key, value FROM prefs ORDER BY key", &mAll},
                                  std::pair{"INSERT INTO prefs (key, value) VALUES (?1, ?2) "
                                            "ON CONFLICT (key) DO UPDATE SET value = excluded.value",
                                            &mPut},
@@ -198,13 +199,25 @@ public:
         std::optional<std::string> value;
         const int rc = sqlite3_step(mGet);
         if (rc == SQLITE_ROW) {
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(mGet, 0));
-            value = text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(mGet, 0))) : std::string();
+            value = ColumnText(mGet, 0);
         } else if (rc != SQLITE_DONE) {
             spdlog::error("Preference store: cannot read \"{}\": {}", std::string(key), sqlite3_errmsg(mDb));
         }
         Reset(mGet);
         return value;
+    }
+
+    std::vector<std::pair<std::string, std::string>> All()
+    {
+        std::lock_guard lock(mMutex);
+        std::vector<std::pair<std::string, std::string>> entries;
+        int rc = SQLITE_ROW;
+        while ((rc = sqlite3_step(mAll)) == SQLITE_ROW)
+            entries.emplace_back(ColumnText(mAll, 0), ColumnText(mAll, 1));
+        if (rc != SQLITE_DONE)
+            spdlog::error("Preference store: cannot read its entries: {}", sqlite3_errmsg(mDb));
+        Reset(mAll);
+        return entries;
     }
 
     void Put(std::string_view key, std::string_view value)
@@ -423,6 +436,12 @@ private:
         sqlite3_bind_text(stmt, index, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
     }
 
+    static std::string ColumnText(sqlite3_stmt* stmt, int column)
+    {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+        return text ? std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+    }
+
     static void Reset(sqlite3_stmt* stmt)
     {
         sqlite3_reset(stmt);
@@ -467,6 +486,7 @@ private:
 
     sqlite3* mDb = nullptr;
     sqlite3_stmt* mGet = nullptr;
+    sqlite3_stmt* mAll = nullptr;
     sqlite3_stmt* mPut = nullptr;
     sqlite3_stmt* mDelete = nullptr;
     sqlite3_stmt* mBegin = nullptr;
@@ -578,6 +598,11 @@ void PrefStore::SetFloat(std::string_view key, float value)
 void PrefStore::Delete(std::string_view key)
 {
     mImpl->Delete(key);
+}
+
+std::vector<std::pair<std::string, std::string>> PrefStore::Entries() const
+{
+    return mImpl->All();
 }
 
 bool PrefStore::InTransaction() const

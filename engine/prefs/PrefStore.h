@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace engine {
 
@@ -59,6 +61,9 @@ public:
     void SetInt(std::string_view key, int value);                   // "C" locale text
     void SetFloat(std::string_view key, float value);
     void Delete(std::string_view key);
+    // Every entry, ordered by key: as they stand between commits (the calling thread's open
+    // transaction included).
+    std::vector<std::pair<std::string, std::string>> Entries() const;
 
     // True while a Transaction is open on the calling thread.
     bool InTransaction() const;

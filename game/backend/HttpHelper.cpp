@@ -12,6 +12,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include <chrono>
 #include <memory>
 
 namespace Vornhal {
@@ -88,14 +89,50 @@ engine::Routine HttpHelper::RequestGet(std::string url, Action action, OnError o
     return Request(std::move(request), std::move(action), std::move(onerror));
 }
 
-engine::Routine HttpHelper::RequestPost(std::string url, std::string postData, Action action, OnError onerror)
+namespace {
+
+parkfuse::net::HttpRequest PostOf(std::string url, std::string postData)
 {
     parkfuse::net::HttpRequest request;
     request.method = "POST";
     request.url = std::move(url);
     request.body = std::move(postData);
-    request.headers = {"Content-Type: application/json"};
-    return Request(std::move(request), std::move(action), std::move(onerror));
+    // No "Expect: 100-continue": the service answers the whole request, and the client would
+    // wait for a go-ahead that never comes before it sends a larger body.
+    request.headers = {"Content-Type: application/json", "Expect:"};
+    return request;
+}
+
+} // namespace
+
+engine::Routine HttpHelper::RequestPost(std::string url, std::string postData, Action action, OnError onerror)
+{
+    return Request(PostOf(std::move(url), std::move(postData)), std::move(action), std::move(onerror));
+}
+
+parkfuse::net::HttpResponse HttpHelper::PostAndWait(std::string url, std::string postData, double seconds)
+{
+    auto request = PostOf(std::move(url), std::move(postData));
+    const auto transfer = Send(request);
+    if (!transfer) {
+        parkfuse::net::HttpResponse none;
+        none.failure = "no application to send from";
+        return none;
+    }
+    engine::Application* app = SingletonHost::App();
+    auto& client = engine::NetSystem::Of(*app).Client();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (!transfer->Done() && std::chrono::steady_clock::now() < deadline) {
+        client.Wait(20);
+        client.Poll();
+    }
+    if (!transfer->Done()) {
+        parkfuse::net::HttpResponse late;
+        late.failure = "no reply in time";
+        late.timedOut = true;
+        return late;
+    }
+    return transfer->Response();
 }
 
 engine::Routine HttpHelper::DownloadWebTexture(std::string url, OnSprite action)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/net/HttpClient.h"
 #include "engine/render/Sprite.h"
 #include "engine/routine/Routine.h"
 #include "game/backend/ResponseError.h"
@@ -34,6 +35,9 @@ public:
     // The same for a POST of `postData` as "application/json"; an error status reaches
     // `onerror` with its number (and, when IsDebug, the log with the body).
     static engine::Routine RequestPost(std::string url, std::string postData, Action action, OnError onerror);
+    // The same POST for the quit sequence, when no frame follows: waits (polling the transport)
+    // at most `seconds`, or the request's own time-out if shorter, for the reply.
+    static parkfuse::net::HttpResponse PostAndWait(std::string url, std::string postData, double seconds);
     // `action(sprite)` with a PNG or JPEG picture over its whole size, pivot at the centre; on
     // any failure one log line and no callback.
     static engine::Routine DownloadWebTexture(std::string url, OnSprite action);

@@ -1,6 +1,7 @@
 #include "game/backend/Pelmora.h"
 
 #include "engine/app/Application.h"
+#include "engine/net/CloudSaveProtocol.h"
 #include "engine/net/IdempotencyKey.h"
 #include "engine/routine/Waits.h"
 #include "engine/scene/GameObject.h"
@@ -130,14 +131,71 @@ std::string Pelmora::GetSign(const RequestParams& map) const
 
 std::string Pelmora::BuildRequestData(const RequestParams* map, bool json) const
 {
+    return BuildFor(mUserId, map, json);
+}
+
+std::string Pelmora::BuildFor(const std::string& userId, const RequestParams* map, bool json) const
+{
     RequestEnvelope envelope;
     envelope.timestamp = mForcedTimestamp.value_or(GetTimestamp() + timediff);
     envelope.appKey = appKey;
     envelope.version = AppVersion::Current();
-    if (!mUserId.empty())
-        envelope.userId = mUserId;
+    if (!userId.empty())
+        envelope.userId = userId;
     return envelope.Build(map, json, appSecret);
 }
+
+namespace {
+
+// What a debug log may show of a reply: never a recovery code, and a save only by its size.
+std::string LoggedReply(const std::string& path, const std::string& body)
+{
+    using Protocol = parkfuse::net::CloudSaveProtocol;
+    if (path == Protocol::kNewCodePath)
+        return "(a recovery code, not logged)";
+    if (path == Protocol::kFetchPath)
+        return "(a save of " + std::to_string(body.size()) + " bytes)";
+    return body;
+}
+
+// The reply handler of every call: decodes the container and makes the one callback.
+template <class T>
+HttpHelper::Action ReplyHandler(const std::string& path, Pelmora::OnData<T> action, Pelmora::OnError onerror,
+                                std::function<void(std::int32_t)> onrefused)
+{
+    return [path, action, onerror, onrefused](const std::string& body) {
+        ReqContainer<T> container;
+        const auto parsed = nlohmann::json::parse(body, nullptr, false);
+        if (parsed.is_discarded() || !ReadContainer(parsed, container)) {
+            spdlog::warn("The backend's reply to {} is not a JSON object", path);
+            if (onerror)
+                onerror(std::nullopt);
+            return;
+        }
+        if (container.code != 0) {
+            if (Pelmora::IsDebug)
+                spdlog::warn("Refused: {}, {}", path, body);
+            if (onrefused)
+                onrefused(container.code);
+            if (onerror)
+                onerror(std::nullopt);
+            return;
+        }
+        if (Pelmora::IsDebug)
+            spdlog::info("Succeeded: {}, {}", path, LoggedReply(path, body));
+        if (action)
+            action(container.data);
+    };
+}
+
+HttpHelper::OnError TransportError(const Pelmora::OnError& onerror)
+{
+    if (!onerror)
+        return {};
+    return [onerror](const ResponseError& error) { onerror(error); };
+}
+
+} // namespace
 
 template <class T>
 engine::RoutineHandle Pelmora::requestGet(const std::string& path, const std::string& getParam, OnData<T> action,
@@ -150,33 +208,26 @@ engine::RoutineHandle Pelmora::requestGet(const std::string& path, const std::st
             onerror(ResponseError(static_cast<std::int64_t>(NetErrorCode::NetworkError), "no backend"));
         return {};
     }
-    auto handler = [path, action, onerror, onrefused](const std::string& body) {
-        ReqContainer<T> container;
-        const auto parsed = nlohmann::json::parse(body, nullptr, false);
-        if (parsed.is_discarded() || !ReadContainer(parsed, container)) {
-            spdlog::warn("The backend's reply to {} is not a JSON object", path);
-            if (onerror)
-                onerror(std::nullopt);
-            return;
-        }
-        if (container.code != 0) {
-            if (IsDebug)
-                spdlog::warn("GET refused: {}, {}", path, body);
-            if (onrefused)
-                onrefused(container.code);
-            if (onerror)
-                onerror(std::nullopt);
-            return;
-        }
-        if (IsDebug)
-            spdlog::info("GET succeeded: {}, {}", path, body);
-        if (action)
-            action(container.data);
-    };
-    HttpHelper::OnError transportError;
-    if (onerror)
-        transportError = [onerror](const ResponseError& error) { onerror(error); };
-    return StartRoutine(HttpHelper::RequestGet(apiHost + path + "?" + getParam, handler, transportError));
+    return StartRoutine(HttpHelper::RequestGet(apiHost + path + "?" + getParam,
+                                               ReplyHandler<T>(path, action, onerror, onrefused),
+                                               TransportError(onerror)));
+}
+
+template <class T>
+engine::RoutineHandle Pelmora::requestPost(const std::string& path, const std::string& getParam, std::string body,
+                                           OnData<T> action, OnError onerror,
+                                           std::function<void(std::int32_t)> onrefused)
+{
+    if (IsDebug)
+        spdlog::info("POST request: {}, {} ({} bytes)", path, RequestEnvelope::Redacted(getParam), body.size());
+    if (!Online()) {
+        if (onerror)
+            onerror(ResponseError(static_cast<std::int64_t>(NetErrorCode::NetworkError), "no backend"));
+        return {};
+    }
+    return StartRoutine(HttpHelper::RequestPost(apiHost + path + "?" + getParam, std::move(body),
+                                                ReplyHandler<T>(path, action, onerror, onrefused),
+                                                TransportError(onerror)));
 }
 
 template engine::RoutineHandle Pelmora::requestGet<ReqTime>(const std::string&, const std::string&, OnData<ReqTime>,
@@ -205,6 +256,18 @@ template engine::RoutineHandle Pelmora::requestGet<RespAdsList>(const std::strin
 template engine::RoutineHandle Pelmora::requestGet<RespRecommendList>(const std::string&, const std::string&,
                                                                       OnData<RespRecommendList>, OnError,
                                                                       std::function<void(std::int32_t)>);
+template engine::RoutineHandle Pelmora::requestGet<RespCloudSave>(const std::string&, const std::string&,
+                                                                  OnData<RespCloudSave>, OnError,
+                                                                  std::function<void(std::int32_t)>);
+template engine::RoutineHandle Pelmora::requestGet<RespCloudSaves>(const std::string&, const std::string&,
+                                                                   OnData<RespCloudSaves>, OnError,
+                                                                   std::function<void(std::int32_t)>);
+template engine::RoutineHandle Pelmora::requestGet<RespRecovery>(const std::string&, const std::string&,
+                                                                 OnData<RespRecovery>, OnError,
+                                                                 std::function<void(std::int32_t)>);
+template engine::RoutineHandle Pelmora::requestPost<RespCloudSave>(const std::string&, const std::string&, std::string,
+                                                                   OnData<RespCloudSave>, OnError,
+                                                                   std::function<void(std::int32_t)>);
 
 engine::RoutineHandle Pelmora::SyncTime()
 {
@@ -280,7 +343,9 @@ void Pelmora::OnLogin(const ReqLogin& reply)
 
 engine::Routine Pelmora::WaitForLogin(float timeout)
 {
+    // A login again (the game started over on another account) holds nothing back until it answers.
     mUserId.clear();
+    LoginCertify = false;
     if (!Online())
         co_return;
     mLoggingIn = true;

@@ -154,6 +154,19 @@ public:
     template <class T>
     engine::RoutineHandle requestGet(const std::string& path, const std::string& getParam, OnData<T> action,
                                      OnError onerror, std::function<void(std::int32_t)> onrefused = {});
+    // The same as a POST of `body` (the cloud-save upload).
+    template <class T>
+    engine::RoutineHandle requestPost(const std::string& path, const std::string& getParam, std::string body,
+                                      OnData<T> action, OnError onerror,
+                                      std::function<void(std::int32_t)> onrefused = {});
+    // The parameter text of a call signed for `userId` (empty: none), whoever is logged in.
+    std::string ParamsFor(const std::string& userId, const RequestParams& map) const
+    {
+        return BuildFor(userId, &map, false);
+    }
+    // An idempotency key of this install never handed out before (stored before it returns).
+    std::string NewRequestKey() { return mOutbox.NextKey(); }
+    const std::string& InstallId() const { return mOutbox.InstallId(); }
 
     // The driver's "backend" state of `client`; a client not started yet reads as fresh.
     static nlohmann::json State(const Pelmora* client);
@@ -166,6 +179,7 @@ protected:
 private:
     engine::Routine StartRoutine_();
     std::string Params(const RequestParams& map) const { return BuildRequestData(&map, false); }
+    std::string BuildFor(const std::string& userId, const RequestParams* map, bool json) const;
     std::string Bare() const { return BuildRequestData(nullptr, false); }
     void OnLogin(const ReqLogin& reply);
     engine::Routine RegisterAndLogin();

@@ -207,6 +207,26 @@ void from_json(const json& j, RespRecommend& r)
 
 void from_json(const json& j, RespRecommendList& r) { ReadList(j, "list", r.list); }
 
+void from_json(const json& j, RespCloudSave& r)
+{
+    Read(j, "saveId", r.saveId);
+    Read(j, "savedAt", r.savedAt);
+    Read(j, "receivedAt", r.receivedAt);
+    Read(j, "size", r.size);
+    Read(j, "aside", r.aside);
+    Read(j, "own", r.own);
+    Read(j, "displaced", r.displaced);
+    Read(j, "save", r.save);
+}
+
+void from_json(const json& j, RespCloudSaves& r) { ReadList(j, "list", r.list); }
+
+void from_json(const json& j, RespRecovery& r)
+{
+    Read(j, "code", r.code);
+    Read(j, "userId", r.userId);
+}
+
 template <class T>
 bool ReadContainer(const json& body, ReqContainer<T>& container)
 {
@@ -228,5 +248,8 @@ template bool ReadContainer(const json&, ReqContainer<ReqProducts>&);
 template bool ReadContainer(const json&, ReqContainer<RespCountries>&);
 template bool ReadContainer(const json&, ReqContainer<RespAdsList>&);
 template bool ReadContainer(const json&, ReqContainer<RespRecommendList>&);
+template bool ReadContainer(const json&, ReqContainer<RespCloudSave>&);
+template bool ReadContainer(const json&, ReqContainer<RespCloudSaves>&);
+template bool ReadContainer(const json&, ReqContainer<RespRecovery>&);
 
 } // namespace Vornhal

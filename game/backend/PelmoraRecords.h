@@ -88,6 +88,29 @@ struct RespRecommendList {
     std::optional<std::vector<std::shared_ptr<RespRecommend>>> list;
 };
 
+// A cloud save's facts (upload, list and fetch replies); `save` (the body) in a fetch reply only,
+// `displaced` in an upload reply only.
+struct RespCloudSave {
+    std::int64_t saveId = 0;
+    std::int64_t savedAt = 0;
+    std::int64_t receivedAt = 0;
+    std::int64_t size = 0;
+    bool aside = false;
+    bool own = false; // uploaded by the asking install
+    std::int64_t displaced = 0;
+    std::string save;
+};
+
+struct RespCloudSaves {
+    std::optional<std::vector<RespCloudSave>> list;
+};
+
+// A new recovery code (`code`), or the account a code names (`userId`).
+struct RespRecovery {
+    std::string code;
+    std::string userId;
+};
+
 // The reply body: "code" (0 = success; a body without it counts as success), "msg", "data".
 template <class T>
 struct ReqContainer {
@@ -112,6 +135,9 @@ void from_json(const nlohmann::json& j, RespAdsList& r);
 void from_json(const nlohmann::json& j, Recommend& r);
 void from_json(const nlohmann::json& j, RespRecommend& r);
 void from_json(const nlohmann::json& j, RespRecommendList& r);
+void from_json(const nlohmann::json& j, RespCloudSave& r);
+void from_json(const nlohmann::json& j, RespCloudSaves& r);
+void from_json(const nlohmann::json& j, RespRecovery& r);
 
 // Fills `container` from a reply body; false when the body is not a JSON object.
 template <class T>

@@ -100,7 +100,7 @@ std::string RequestEnvelope::Redacted(const std::string& text)
         const std::string part = text.substr(begin, end - begin);
         const auto eq = part.find('=');
         const std::string key = part.substr(0, eq);
-        if (eq != std::string::npos && (key == "phone" || key == "email" || key == "sign"))
+        if (eq != std::string::npos && (key == "phone" || key == "email" || key == "sign" || key == "code"))
             out += key + "=***";
         else
             out += part;

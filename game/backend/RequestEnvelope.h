@@ -36,8 +36,8 @@ public:
     static std::string ValueText(const RequestValue& value);
     // Unix seconds of `now`, rounded to the nearest (a tie to the even number).
     static std::int64_t Timestamp(std::chrono::system_clock::time_point now);
-    // `text` (a query, or a URL with one) with the values of "phone", "email" and "sign" starred,
-    // so that debug logs never carry a player's contact details.
+    // `text` (a query, or a URL with one) with the values of "phone", "email", "sign" and "code"
+    // starred, so that debug logs never carry a player's contact details or a recovery code.
     static std::string Redacted(const std::string& text);
 };
 

@@ -28,6 +28,10 @@ enum class ApiCode : int {
     InviteUnknownCode = 1402,
     InviteAlreadyEntered = 1403,
     UnknownPromotion = 1501,
+    SaveOlder = 1601,          // the account holds a newer save than the one uploaded
+    UnknownSave = 1602,
+    WrongRecoveryCode = 1603,
+    RecoveryLimited = 1604,    // too many wrong codes from this address for now
 };
 
 } // namespace parkfuse::server

@@ -36,6 +36,15 @@ public:
     // A required currency name; refused unless it is the application's currency.
     std::string CurrencyOf(std::string_view key) const;
 
+    // The body of a POST (the upload path's), and the client's address; empty when none.
+    std::string_view Body() const { return mBody; }
+    std::string_view Peer() const { return mPeer; }
+    void SetCall(std::string_view body, std::string_view peer)
+    {
+        mBody = body;
+        mPeer = peer;
+    }
+
     const AppInfo& App() const { return mApp; }
     int64_t Now() const { return mNow; }
     // The caller's account; present on every user path.
@@ -49,6 +58,8 @@ private:
     net::QueryParams mParams;
     const AppInfo& mApp;
     int64_t mNow;
+    std::string_view mBody;
+    std::string_view mPeer;
     std::optional<Account> mAccount;
     std::optional<RequestMark> mMark;
 };

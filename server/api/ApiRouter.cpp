@@ -77,6 +77,19 @@ bool ApiRouter::Knows(std::string_view path) const
     return mRoutes.find(path) != mRoutes.end();
 }
 
+bool ApiRouter::TakesBody(std::string_view path) const
+{
+    const auto found = mRoutes.find(path);
+    return found != mRoutes.end() && found->second.takesBody;
+}
+
+void ApiRouter::RequireOwnApp(const ApiRequest& request)
+{
+    if (request.User().appKey != request.App().appKey) {
+        throw ApiFailure(ApiCode::UnknownUser, "unknown userId");
+    }
+}
+
 template <class Work>
 std::optional<ApiReply> ApiRouter::Guarded(std::string_view path, bool atOnce, const Work& serve)
 {
@@ -104,38 +117,39 @@ std::optional<ApiReply> ApiRouter::Guarded(std::string_view path, bool atOnce, c
     }
 }
 
-ApiReply ApiRouter::Handle(std::string_view path, std::string_view query)
+ApiReply ApiRouter::Handle(std::string_view path, std::string_view query, const ApiCall& call)
 {
     const auto found = mRoutes.find(path);
-    if (found == mRoutes.end()) {
+    // A body belongs to its upload path alone; that path takes nothing else.
+    if (found == mRoutes.end() || found->second.takesBody != call.post) {
         return ApiReply::Failure(ApiCode::NotFound, "no such path", 404);
     }
-    return *Guarded(path, false, [&] { return Serve(found->second, query, false); });
+    return *Guarded(path, false, [&] { return Serve(found->second, query, false, call); });
 }
 
 std::optional<ApiReply> ApiRouter::HandleAtOnce(std::string_view path, std::string_view query)
 {
     const auto found = mRoutes.find(path);
-    if (found == mRoutes.end()) {
+    if (found == mRoutes.end() || found->second.takesBody) {
         return ApiReply::Failure(ApiCode::NotFound, "no such path", 404);
     }
     // PostgreSQL answers over the network: its round trips are for the workers.
     if (!found->second.readsOnly || mDatabase.Kind() != Dialect::Sqlite) {
         return std::nullopt;
     }
-    return Guarded(path, true, [&] { return Serve(found->second, query, true); });
+    return Guarded(path, true, [&] { return Serve(found->second, query, true, ApiCall{}); });
 }
 
-ApiReply ApiRouter::Serve(const Route& route, std::string_view query, bool atOnce)
+ApiReply ApiRouter::Serve(const Route& route, std::string_view query, bool atOnce, const ApiCall& call)
 {
     if (!route.readsOnly) {
-        return Dispatch(route, query);
+        return Dispatch(route, query, call);
     }
     ReadScope reads(mDatabase, atOnce);
-    return Dispatch(route, query);
+    return Dispatch(route, query, call);
 }
 
-ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query)
+ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query, const ApiCall& call)
 {
     net::QueryParams params = ParseBounded(query);
     auto find = [&params](std::string_view key) -> std::optional<std::string_view> {
@@ -163,6 +177,7 @@ ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query)
     }
     const std::string signature(*sign);
     ApiRequest request(std::move(params), *app, now);
+    request.SetCall(call.body, call.peer);
     if (route.access != Access::Public) {
         const auto userId = request.Find("userId");
         auto account = userId && !userId->empty() ? mAccounts.Find(*userId) : std::nullopt;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/api/ApiCall.h"
 #include "server/api/ApiReply.h"
 #include "server/api/ApiRequest.h"
 #include "server/seed/AppRegistry.h"
@@ -38,6 +39,7 @@ public:
         // Only reads the store: its statements share one read (see ReadScope), and on SQLite
         // it may be answered at once on the calling thread (HandleAtOnce).
         bool readsOnly = false;
+        bool takesBody = false;    // served as a POST with a body, and only so
     };
 
     static constexpr int64_t kTimestampWindow = 300; // seconds either side of the clock
@@ -61,17 +63,24 @@ public:
 
     void Add(std::string path, Route route);
     bool Knows(std::string_view path) const;
-    // The reply to a GET of path with the raw (still escaped) query text. Never throws.
-    ApiReply Handle(std::string_view path, std::string_view query);
-    // The same reply when it can be made on the calling thread without waiting: an unknown
-    // path, or a route that only reads, on SQLite, whose reads find no lock held against them
-    // and end within kAtOnceBudget. Empty otherwise: the request is then for Handle, on a
+    // The reply to a GET (or, on a path that takes a body, a POST) of path with the raw (still
+    // escaped) query text. Never throws.
+    ApiReply Handle(std::string_view path, std::string_view query, const ApiCall& call = {});
+    // The same reply to a GET when it can be made on the calling thread without waiting: an
+    // unknown path, or a route that only reads, on SQLite, whose reads find no lock held against
+    // them and end within kAtOnceBudget. Empty otherwise: the request is then for Handle, on a
     // thread that may wait. Never throws.
     std::optional<ApiReply> HandleAtOnce(std::string_view path, std::string_view query);
+    // True for a path served as a POST with a body.
+    bool TakesBody(std::string_view path) const;
+
+    // Refuses (ApiFailure UnknownUser) a request whose account another application registered:
+    // an account answers only to its own application's key.
+    static void RequireOwnApp(const ApiRequest& request);
 
 private:
-    ApiReply Serve(const Route& route, std::string_view query, bool atOnce);
-    ApiReply Dispatch(const Route& route, std::string_view query);
+    ApiReply Serve(const Route& route, std::string_view query, bool atOnce, const ApiCall& call);
+    ApiReply Dispatch(const Route& route, std::string_view query, const ApiCall& call);
     // Runs serve, turning what it throws into a failure reply; empty when atOnce and the
     // store would have made it wait.
     template <class Work>

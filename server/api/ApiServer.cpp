@@ -30,8 +30,18 @@ ApiServer::~ApiServer()
 
 HttpAnswer ApiServer::Answer(std::string_view target)
 {
-    const auto [path, query] = Split(target);
-    return ToAnswer(path == kHealthPath ? Health() : mService.Handle(path, query));
+    HttpCall call;
+    call.target = target;
+    return Serve(call);
+}
+
+HttpAnswer ApiServer::Serve(const HttpCall& call)
+{
+    const auto [path, query] = Split(call.target);
+    if (path == kHealthPath && !call.post) {
+        return ToAnswer(Health());
+    }
+    return ToAnswer(mService.Handle(path, query, {call.post, call.body, call.peer}));
 }
 
 std::optional<HttpAnswer> ApiServer::AnswerAtOnce(std::string_view target)
@@ -48,6 +58,11 @@ ApiReply ApiServer::Health()
 {
     return mService.Healthy() ? ApiReply::Success({{"status", "ok"}})
                               : ApiReply::Failure(ApiCode::Internal, "database unavailable", 503);
+}
+
+bool ApiServer::TakesUpload(std::string_view path) const
+{
+    return mService.TakesBody(path);
 }
 
 HttpAnswer ApiServer::Refusal(int status)

@@ -34,6 +34,8 @@ public:
 private:
     HttpAnswer Answer(std::string_view target) override;
     std::optional<HttpAnswer> AnswerAtOnce(std::string_view target) override;
+    HttpAnswer Serve(const HttpCall& call) override;
+    bool TakesUpload(std::string_view path) const override;
     HttpAnswer Refusal(int status) override;
     std::string LoggedName(std::string_view path) const override;
     ApiReply Health();

@@ -14,11 +14,15 @@ ApiService::ApiService(Database& database, AppRegistry apps, std::function<int64
       mRouter(mApps, database, clock ? std::move(clock) : std::function<int64_t()>(&ApiService::SystemNow)),
       mAccountApi(database),
       mBalanceApi(database, mRules ? &*mRules : nullptr),
-      mCatalogueApi(database)
+      mCatalogueApi(database),
+      mCloudSaveApi(database),
+      mRecoveryApi(database)
 {
     mAccountApi.AddRoutes(mRouter);
     mBalanceApi.AddRoutes(mRouter);
     mCatalogueApi.AddRoutes(mRouter);
+    mCloudSaveApi.AddRoutes(mRouter);
+    mRecoveryApi.AddRoutes(mRouter);
 }
 
 bool ApiService::Healthy()

@@ -4,6 +4,8 @@
 #include "server/api/ApiRouter.h"
 #include "server/api/BalanceApi.h"
 #include "server/api/CatalogueApi.h"
+#include "server/api/CloudSaveApi.h"
+#include "server/api/RecoveryApi.h"
 #include "server/rules/EarningRules.h"
 #include "server/seed/AppRegistry.h"
 
@@ -26,12 +28,17 @@ public:
     ApiService& operator=(const ApiService&) = delete;
 
     // Never throws; see ApiRouter::Handle.
-    ApiReply Handle(std::string_view path, std::string_view query) { return mRouter.Handle(path, query); }
+    ApiReply Handle(std::string_view path, std::string_view query, const ApiCall& call = {})
+    {
+        return mRouter.Handle(path, query, call);
+    }
     // Never throws; see ApiRouter::HandleAtOnce.
     std::optional<ApiReply> HandleAtOnce(std::string_view path, std::string_view query)
     {
         return mRouter.HandleAtOnce(path, query);
     }
+    // True for the path that takes an upload's body.
+    bool TakesBody(std::string_view path) const { return mRouter.TakesBody(path); }
     bool Knows(std::string_view path) const { return mRouter.Knows(path); }
     // True while the database answers.
     bool Healthy();
@@ -48,6 +55,8 @@ private:
     AccountApi mAccountApi;
     BalanceApi mBalanceApi;
     CatalogueApi mCatalogueApi;
+    CloudSaveApi mCloudSaveApi;
+    RecoveryApi mRecoveryApi;
 };
 
 } // namespace parkfuse::server

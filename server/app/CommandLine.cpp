@@ -107,6 +107,10 @@ int CommandLine::Main(int argc, char** argv)
     app.add_option("--idle-timeout", options.idleTimeout, "seconds a connection may wait between requests (default 5)")
         ->check(CLI::Range(0.05, 3600.0))
         ->option_text("SECONDS");
+    app.add_option("--max-save-bytes", options.maxSaveBytes,
+           "the largest cloud save a player may upload, in bytes (default 262144)")
+        ->check(CLI::Range(size_t{1024}, size_t{64} << 20))
+        ->option_text("BYTES");
     app.add_option("--first-byte-timeout", options.firstByteTimeout,
            "seconds a new connection may take to send the first byte of its request (default 2)")
         ->check(CLI::Range(0.05, 3600.0))

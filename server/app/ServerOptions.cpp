@@ -106,6 +106,7 @@ HttpFront::Options ServerOptions::FrontOptions() const
     front.maxPerSource = maxPerAddress;
     front.limits.headDeadline = millis(requestTimeout);
     front.limits.idleTimeout = millis(idleTimeout);
+    front.limits.maxUploadBody = maxSaveBytes;
     front.limits.firstByteTimeout = millis(firstByteTimeout);
     // A request younger than this is given the time to arrive before it is judged by its pace.
     front.limits.progressGrace = std::min(millis(firstByteTimeout), std::chrono::milliseconds(1000));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/net/CloudSaveProtocol.h"
 #include "server/http/HttpFront.h"
 
 #include <string>
@@ -21,6 +22,7 @@ struct ServerOptions {
     size_t maxPerAddress = 256;   // open connections of one source address; 0: no limit
     double requestTimeout = 10;   // seconds for a whole request, from its first byte
     double idleTimeout = 5;       // seconds a connection may wait between requests
+    size_t maxSaveBytes = net::CloudSaveProtocol::kDefaultMaxSaveBytes; // a cloud save's body at most
     double firstByteTimeout = 2;  // seconds a new connection may take to begin its request
     double dbWait = 60;           // seconds to wait for PostgreSQL at start
     std::string logLevel = "info";

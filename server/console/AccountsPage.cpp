@@ -1,6 +1,7 @@
 #include "server/console/AccountsPage.h"
 
 #include "engine/net/QueryText.h"
+#include "server/console/CloudSavesSection.h"
 #include "server/console/ConsoleLayout.h"
 #include "server/console/HeldAccountsPage.h"
 #include "server/console/Html.h"
@@ -101,7 +102,8 @@ std::string AccountsPage::Details(const Account& account, const ConsoleRequest& 
             + Cell(std::to_string(payout.productId)) + Cell(Html::Amount(payout.cost) + " " + payout.currency, true)
             + Cell(payout.status) + "</tr>";
     }
-    return html + "</table></div></section>";
+    html += "</table></div></section>";
+    return html + CloudSavesSection::Render(mDatabase, account, request);
 }
 
 ConsoleOutcome AccountsPage::Act(const ConsoleRequest& request)
@@ -109,6 +111,9 @@ ConsoleOutcome AccountsPage::Act(const ConsoleRequest& request)
     const std::string user = request.Form("user");
     const std::string action = request.Form("do");
     const std::string back = "/accounts?q=" + net::QueryText::Escape(user);
+    if (action == CloudSavesSection::kRemoveAction) {
+        return CloudSavesSection::Remove(mDatabase, request, back);
+    }
     if (action != "block" && action != "unblock") {
         return {"Unknown change.", true, back};
     }

@@ -7,8 +7,8 @@ namespace parkfuse::server {
 class Database;
 struct Account;
 
-// One account found by user id or invite code: balances, ledger, invitations, withdrawals;
-// block and unblock.
+// One account found by user id or invite code: balances, ledger, invitations, withdrawals,
+// cloud saves; block and unblock, remove a cloud save.
 class AccountsPage : public ConsolePage {
 public:
     static constexpr int64_t kLedgerRows = 100;

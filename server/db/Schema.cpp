@@ -188,6 +188,32 @@ CREATE TABLE rule_breaks(
 
 CREATE INDEX ledger_user ON ledger(user_id, id);
 )sql",
+    // 5: cloud saves (the game's stored progress, newest few per account, and those kept aside
+    // when two computers disagreed), recovery codes (their secret part only as a salted slow
+    // hash) and the wrong codes tried, per address, for the limit.
+    R"sql(
+CREATE TABLE cloud_saves(
+  id {id},
+  user_id TEXT NOT NULL REFERENCES accounts(user_id),
+  install TEXT NOT NULL,
+  saved_at {int} NOT NULL,
+  received_at {int} NOT NULL,
+  size {int} NOT NULL CHECK(size > 0),
+  aside {int} NOT NULL DEFAULT 0 CHECK(aside IN (0, 1)),
+  body TEXT NOT NULL);
+CREATE INDEX cloud_saves_account ON cloud_saves(user_id, aside, saved_at);
+
+CREATE TABLE recovery_codes(
+  user_id TEXT PRIMARY KEY REFERENCES accounts(user_id),
+  selector TEXT NOT NULL UNIQUE,
+  hash TEXT NOT NULL,
+  created_at {int} NOT NULL);
+
+CREATE TABLE recovery_failures(
+  address TEXT NOT NULL,
+  at {int} NOT NULL);
+CREATE INDEX recovery_failures_address ON recovery_failures(address, at);
+)sql",
 };
 
 std::string Render(std::string text, Dialect dialect)

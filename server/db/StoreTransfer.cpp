@@ -40,6 +40,11 @@ const std::vector<Table>& Tables()
         {"blacklist", "user_id", {{"user_id", false}}},
         {"request_keys", "user_id, request_key",
             {{"user_id", false}, {"request_key", false}, {"created_at", true}}},
+        {"cloud_saves", "id",
+            {{"id", true}, {"user_id", false}, {"install", false}, {"saved_at", true}, {"received_at", true},
+                {"size", true}, {"aside", true}, {"body", false}}},
+        {"recovery_codes", "user_id",
+            {{"user_id", false}, {"selector", false}, {"hash", false}, {"created_at", true}}},
         {"balances", "user_id, currency", {{"user_id", false}, {"currency", false}, {"amount", true}}},
         {"ledger", "id",
             {{"id", true}, {"user_id", false}, {"currency", false}, {"delta", true}, {"source", false},
@@ -205,7 +210,7 @@ int64_t StoreTransfer::Import(Database& database, std::istream& in)
     }
     if (connection->Kind() == Dialect::Postgres) {
         // Ids the database numbers continue after the imported ones.
-        for (const char* table : {"ledger", "withdrawals", "console_audit"}) {
+        for (const char* table : {"ledger", "withdrawals", "console_audit", "cloud_saves"}) {
             connection->Exec((std::string("SELECT setval(pg_get_serial_sequence('") + table + "', 'id'), "
                 "COALESCE(MAX(id), 0) + 1, false) FROM " + table).c_str());
         }

@@ -31,7 +31,11 @@ public:
     virtual std::string LoggedName(std::string_view path) const { return LoggedPath(path); }
     // A handler that takes POSTs and cookies answers every request here instead.
     virtual bool TakesForms() const { return false; }
+    // Every request arrives here; by default its target goes to Answer.
     virtual HttpAnswer Serve(const HttpCall& call) { return Answer(call.target); }
+    // True for a path that takes a POST with a body of up to HttpLimits::maxUploadBody (beyond
+    // the forms of TakesForms). Runs on a network thread.
+    virtual bool TakesUpload(std::string_view /*path*/) const { return false; }
 };
 
 } // namespace parkfuse::server

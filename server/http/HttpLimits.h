@@ -18,6 +18,7 @@ struct HttpLimits {
     size_t maxHead = 8 * 1024; // request line and header fields
     size_t maxFields = 64;
     size_t maxBody = 4 * 1024;
+    size_t maxUploadBody = 256 * 1024; // the body of a POST to a path the handler takes uploads on
 };
 
 } // namespace parkfuse::server

@@ -22,8 +22,9 @@ namespace http = boost::beast::http;
 // Requests and pipelined requests queued behind them: room for one head, one body and a
 // little more.
 constexpr size_t kReadChunk = 4096;
-// What a refused client may still send before the connection is closed anyway.
-constexpr size_t kMaxLingered = 256 * 1024;
+// What a refused client may still send before the connection is closed anyway: room for an
+// upload just past its own bound, so that it reads its refusal.
+constexpr size_t kMaxLingered = 512 * 1024;
 
 int64_t SteadyNow()
 {
@@ -70,6 +71,7 @@ std::string HttpSession::SourceOf(const asio::ip::tcp::socket& socket)
     if (v6.is_v4_mapped()) {
         return asio::ip::make_address_v4(asio::ip::v4_mapped, v6).to_string();
     }
+    // One subscriber's addresses share their first 64 bits.
     auto bytes = v6.to_bytes();
     std::fill(bytes.begin() + 8, bytes.end(), 0);
     return asio::ip::address_v6(bytes).to_string() + "/64";
@@ -136,7 +138,9 @@ void HttpSession::ReadRequest()
     mParser.emplace();
     mParser->eager(true);
     mParser->header_limit(static_cast<std::uint32_t>(mContext.limits.maxHead));
-    mParser->body_limit(mContext.limits.maxBody);
+    // The parser judges a Content-Length as the head completes, before the path can be looked
+    // at: it gets the larger bound, and BodyWithinItsBound holds each path to its own.
+    mParser->body_limit(std::max(mContext.limits.maxBody, mContext.limits.maxUploadBody));
     // One deadline for the whole request, however it trickles in.
     mStream.expires_after(mContext.limits.headDeadline);
     Parse();
@@ -156,6 +160,9 @@ void HttpSession::Parse()
             OnRead(error);
             return;
         }
+        if (!BodyWithinItsBound()) {
+            return;
+        }
         if (used == 0) {
             break;
         }
@@ -165,6 +172,36 @@ void HttpSession::Parse()
         return;
     }
     ReadMore();
+}
+
+bool HttpSession::BodyWithinItsBound()
+{
+    if (!mParser->is_header_done()) {
+        return true;
+    }
+    const auto& request = mParser->get();
+    const std::string_view target(request.target().data(), request.target().size());
+    const bool upload =
+        request.method() == http::verb::post && mContext.handler.TakesUpload(target.substr(0, target.find('?')));
+    const size_t limit = upload ? mContext.limits.maxUploadBody : mContext.limits.maxBody;
+    const auto length = mParser->content_length();
+    if ((length && *length > limit) || request.body().size() > limit) {
+        OnRead(http::error::body_limit);
+        return false;
+    }
+    return true;
+}
+
+bool HttpSession::Accepts(const Request& request) const
+{
+    if (request.method() == http::verb::get) {
+        return true;
+    }
+    if (request.method() != http::verb::post) {
+        return false;
+    }
+    const std::string_view target(request.target().data(), request.target().size());
+    return mContext.handler.TakesForms() || mContext.handler.TakesUpload(target.substr(0, target.find('?')));
 }
 
 void HttpSession::ReadMore()
@@ -208,8 +245,7 @@ void HttpSession::OnRead(boost::beast::error_code error)
             + mContext.handler.LoggedName(target.substr(0, target.find('?')));
         if (static_cast<size_t>(std::distance(request.begin(), request.end())) > mContext.limits.maxFields) {
             Refuse(431, where + ": too many header fields");
-        } else if (request.method() != http::verb::get
-            && !(request.method() == http::verb::post && mContext.handler.TakesForms())) {
+        } else if (!Accepts(request)) {
             Refuse(404, where);
         } else {
             Dispatch(request);
@@ -225,7 +261,8 @@ void HttpSession::Dispatch(const Request& request)
     const std::string_view target(request.target().data(), request.target().size());
     // What needs no waiting is answered here: handing it to a worker and back would cost two
     // thread wake-ups, more than most answers take.
-    if (!handler.TakesForms()) {
+    // An upload's body is for the workers: only a GET is answered here.
+    if (!handler.TakesForms() && request.method() != http::verb::post) {
         const auto start = std::chrono::steady_clock::now();
         if (auto answer = handler.AnswerAtOnce(target)) {
             LogServed(handler, target, answer->code, start);
@@ -243,13 +280,15 @@ void HttpSession::Dispatch(const Request& request)
     if (handler.TakesForms()) {
         const auto cookie = request[http::field::cookie];
         call.cookie = std::string(cookie.data(), cookie.size());
+    }
+    if (call.post) {
         call.body = request.body();
     }
     mContext.workers.Post(
         [self = shared_from_this(), call = std::move(call), keepAlive, work = std::move(work)] {
             const auto start = std::chrono::steady_clock::now();
             HttpHandler& served = self->mContext.handler;
-            HttpAnswer answer = served.TakesForms() ? served.Serve(call) : served.Answer(call.target);
+            HttpAnswer answer = served.Serve(call);
             LogServed(served, call.target, answer.code, start);
             asio::post(self->mStream.get_executor(), [self, answer = std::move(answer), keepAlive, work]() mutable {
                 self->Write(std::move(answer), keepAlive);

@@ -70,6 +70,9 @@ private:
     void ReadMore();
     void Parse();
     void OnRead(boost::beast::error_code error);
+    bool Accepts(const Request& request) const;
+    // The upload path alone may bring a body past the common bound, up to its own.
+    bool BodyWithinItsBound();
     void Dispatch(const Request& request);
     // The request's log line: path as the handler names it, code, milliseconds since start.
     static void LogServed(

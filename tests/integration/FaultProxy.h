@@ -38,6 +38,9 @@ public:
         mServer->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
             Serve(request, response);
         });
+        mServer->Post(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            Serve(request, response);
+        });
         mPort = port == 0 ? mServer->bind_to_any_port("127.0.0.1") : (mServer->bind_to_port("127.0.0.1", port) ? port : 0);
         if (mPort <= 0)
             return 0;
@@ -120,7 +123,9 @@ private:
         }
         httplib::Client server("127.0.0.1", mServerPort.load());
         server.set_url_encode(false);
-        const auto reply = server.Get(request.target.c_str());
+        const auto reply = request.method == "POST"
+            ? server.Post(request.target.c_str(), request.body, request.get_header_value("Content-Type").c_str())
+            : server.Get(request.target.c_str());
         if (!reply) {
             response.status = 502;
             return;

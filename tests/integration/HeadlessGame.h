@@ -18,7 +18,7 @@
 namespace parkfuse::test {
 
 // The real game headless through its driver, on the data folder `data`/game, against a backend
-// on a loopback port, with short network time-outs.
+// on a loopback port (none: port 0), with short network time-outs.
 class HeadlessGame {
 public:
     using json = nlohmann::json;
@@ -36,6 +36,15 @@ public:
         EXPECT_TRUE(reply.is_object() && reply.value("ok", false)) << command.dump() << " -> " << line;
         return reply.is_object() ? reply : json::object();
     }
+    // A command that may find the game gone (a kill point struck): its answer, or a discarded
+    // value when none came.
+    json Try(const json& command)
+    {
+        mProcess.SendLine(command.dump());
+        return json::parse(mProcess.ReadLine(std::chrono::seconds(60)), nullptr, false);
+    }
+    // The end of a game that went by itself; -1 when a signal ended it.
+    int Ended() { return mProcess.Wait(); }
     json State() { return Ask({{"cmd", "state"}}); }
     void Wait(double seconds) { Ask({{"cmd", "wait"}, {"seconds", seconds}}); }
     // Moves the device clock (an NTP step, or time that passed while the game was not looking).
@@ -118,9 +127,12 @@ private:
                                          const std::vector<std::string>& extra)
     {
         std::vector<std::string> args = {"--headless", "--script", "-", "--data-dir", (data / "game").string(),
-                                         "--backend", "http://127.0.0.1:" + std::to_string(port), "--seed", "9",
-                                         "--dt", std::to_string(dt), "--set", "request_timeout=1", "--set",
-                                         "ads_interstitial_length=0"};
+                                         "--seed", "9", "--dt", std::to_string(dt), "--set", "request_timeout=1",
+                                         "--set", "ads_interstitial_length=0"};
+        if (port > 0)
+            args.insert(args.end(), {"--backend", "http://127.0.0.1:" + std::to_string(port)});
+        else
+            args.push_back("--no-backend");
         args.insert(args.end(), extra.begin(), extra.end());
         return args;
     }

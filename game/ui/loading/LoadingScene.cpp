@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "game/backend/CloudSave.h"
 #include "game/backend/DeviceHelper.h"
 #include "game/backend/Pelmora.h"
 #include "game/data/GameConfig.h"
@@ -76,6 +77,11 @@ engine::Routine LoadingScene::RunAuthorization()
     loadingBar->Object().SetActive(true);
     // No backend client (the game is quitting or was never started): as if no reply came.
     Pelmora* backend = Pelmora::Instance();
+    // A cloud save chosen before the game started over goes in first: its account is the one to
+    // log in as.
+    CloudSave* cloud = CloudSave::Instance();
+    if (cloud != nullptr)
+        cloud->ApplyRestore();
     if (backend != nullptr)
         co_await backend->WaitForLogin(5);
     if (backend != nullptr && backend->versionResult == 1) {
@@ -83,8 +89,15 @@ engine::Routine LoadingScene::RunAuthorization()
         updateRoot->SetActive(true);
         co_return;
     }
+    // Another computer's newer save wins over this one's progress before it is loaded.
+    if (cloud != nullptr) {
+        co_await cloud->CheckAtStart(5);
+        cloud->ApplyRestore();
+    }
     if (LoadingManager* manager = LoadingManager::Instance())
         manager->Load();
+    if (cloud != nullptr)
+        cloud->Ready();
     initCompleted = true;
     StartRoutine(LoadScenes());
 }

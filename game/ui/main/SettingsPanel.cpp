@@ -13,6 +13,7 @@
 #include "game/backend/DeviceHelper.h"
 #include "game/backend/Pelmora.h"
 #include "game/backend/RecommendPlace.h"
+#include "game/board/ScreenLayer.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageChoice.h"
 #include "game/data/Texts.h"
@@ -21,6 +22,7 @@
 #include "game/display/MessageManager.h"
 #include "game/services/AudioManager.h"
 #include "game/ui/main/BackendWatch.h"
+#include "game/ui/main/CloudSavePanel.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
@@ -183,6 +185,11 @@ void SettingsPanel::OnClickLicences()
 
 void SettingsPanel::OnFrame(float dt)
 {
+    // Above everything of the scene, also what lifts itself later (a fresh game opens the panel
+    // over the first tutorial's mask, and again once the screen is built in another language).
+    const engine::GameObject* parent = Object().Parent();
+    if (parent != nullptr && &parent->Child(parent->ChildCount() - 1) != &Object())
+        ScreenLayer::LiftAboveScene(Object());
     mBackendTimer -= dt;
     if (mBackendTimer <= 0)
         ShowBackend();
@@ -194,6 +201,9 @@ void SettingsPanel::OnFrame(float dt)
     const DialogManager* dialogs = DialogManager::Find();
     const MessageManager* messages = MessageManager::Find();
     if ((dialogs != nullptr && !dialogs->ShowingDialogs().empty()) || (messages != nullptr && messages->ConfirmShowing()))
+        return;
+    // The cloud-save panel over this one closes first.
+    if (const auto* cloud = Object().GetComponentInChildren<CloudSavePanel>(); cloud != nullptr && cloud->IsOpen())
         return;
     if (BackKey::Take(App()))
         Close();

@@ -503,6 +503,26 @@ TEST(PrefStoreTest, ATransactionStoresItsKeysTogetherOrNotAtAll)
     }
 }
 
+TEST(PrefStoreTest, EntriesListEveryKeyInOrderAsTheCallingThreadSeesThem)
+{
+    TempFolder dir;
+    auto store = OpenOrFail(dir / "prefs.sqlite3");
+    EXPECT_TRUE(store->Entries().empty());
+    store->SetString("b", "2");
+    store->SetString("a", "1");
+    store->SetString("c", "");
+    using Entries = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(store->Entries(), (Entries{{"a", "1"}, {"b", "2"}, {"c", ""}}));
+    {
+        // Inside a transaction its own writes are listed; they go when it rolls back.
+        PrefStore::Transaction action(*store);
+        store->Delete("a");
+        store->SetString("d", "4");
+        EXPECT_EQ(store->Entries(), (Entries{{"b", "2"}, {"c", ""}, {"d", "4"}}));
+    }
+    EXPECT_EQ(store->Entries(), (Entries{{"a", "1"}, {"b", "2"}, {"c", ""}}));
+}
+
 TEST(PrefStoreTest, AfterCommitWaitsForTheOutermostCommitAndNeverRunsOnARollback)
 {
     TempFolder dir;

@@ -173,8 +173,8 @@ TEST_P(KeyMigrationTest, AnOlderDatabaseGainsTheKeysAndKeepsItsRows)
         ASSERT_EQ(BalanceStore(database).Change(user, "gems", 7000, "Level_2", kNow), BalanceStore::Outcome::Applied);
         auto connection = database.Acquire();
         // Back to version 1: without the tables of every later version.
-        for (const char* table : {"rule_breaks", "account_holds", "earning_progress", "earning_accounts",
-                 "earning_rules", "daily_credits", "request_keys"}) {
+        for (const char* table : {"cloud_saves", "recovery_codes", "recovery_failures", "rule_breaks", "account_holds",
+                 "earning_progress", "earning_accounts", "earning_rules", "daily_credits", "request_keys"}) {
             connection->Exec((std::string("DROP TABLE IF EXISTS ") + table).c_str());
         }
         connection->Exec("DROP INDEX IF EXISTS ledger_user");

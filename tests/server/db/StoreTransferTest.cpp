@@ -6,6 +6,8 @@
 #include "server/rules/RulesFixture.h"
 #include "server/store/AccountStore.h"
 #include "server/store/BalanceStore.h"
+#include "server/store/CloudSaveStore.h"
+#include "server/store/RecoveryCodeStore.h"
 #include "server/store/WithdrawalStore.h"
 
 #include <sstream>
@@ -14,8 +16,8 @@ namespace parkfuse::server::test {
 namespace {
 
 // A store with something in every kind of table: seed, accounts, balances, a day's credits,
-// a withdrawal, a replay mark, an idempotency key, the earning rules' memory and a held account
-// with its evidence.
+// a withdrawal, a replay mark, an idempotency key, the earning rules' memory, a held account
+// with its evidence, cloud saves (one kept aside) and a recovery code.
 void Fill(Database& database)
 {
     Seed::Parse(TestSeedText()).ApplyTo(database);
@@ -44,6 +46,17 @@ void Fill(Database& database)
     const Product product{7, "gems", "$5", "", 500, "", ""};
     const WithdrawalStore::Request request{first.userId, &product, 1, "555", "a@b.test", nullptr};
     ASSERT_TRUE(WithdrawalStore(database).Withdraw(request, kNow + 1));
+    CloudSaveStore saves(database);
+    CloudSaveStore::Upload upload;
+    upload.userId = first.userId;
+    upload.install = "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa";
+    upload.savedAt = kNow - 5;
+    upload.body = R"({"format":1,"savedAt":1699999995,"entries":{"k":"dmFsdWU="}})";
+    ASSERT_TRUE(saves.Store(upload, kNow).accepted);
+    upload.install = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+    upload.savedAt = kNow;
+    ASSERT_NE(saves.Store(upload, kNow).displaced, 0);
+    ASSERT_TRUE(RecoveryCodeStore(database).Replace(first.userId, "ABCDEFGH", "pbkdf2-sha256$1$00$00", kNow, nullptr));
 }
 
 std::string ExportOf(Database& database)
@@ -80,6 +93,19 @@ TEST(StoreTransferTest, SqliteStoreMovesIntoPostgresWhole)
         << "the keys moved with the store";
     const Account late = AccountStore(target).Register(kAppKey, "gems", kNow);
     EXPECT_EQ(AccountStore(target).List().back().userId, late.userId);
+    // The saves came along with their bodies, and new ones are numbered after them.
+    const auto saves = CloudSaveStore(target).List(accounts[0].userId);
+    ASSERT_EQ(saves.size(), 2u);
+    EXPECT_TRUE(saves[1].aside);
+    EXPECT_EQ(CloudSaveStore(target).Fetch(accounts[0].userId, 0)->second.find("dmFsdWU="), 49u);
+    CloudSaveStore::Upload upload;
+    upload.userId = accounts[0].userId;
+    upload.install = "bbbbbbbbbbbbbbbbbbbbbbbbbbbbbbbb";
+    upload.savedAt = kNow + 1;
+    upload.base = saves[0].id;
+    upload.body = "{}";
+    EXPECT_GT(CloudSaveStore(target).Store(upload, kNow + 2).id, saves[0].id);
+    EXPECT_TRUE(RecoveryCodeStore(target).Find("ABCDEFGH"));
 }
 
 TEST(StoreTransferTest, RefusesAFullStoreAndABrokenFileAndChangesNothing)
