@@ -2,17 +2,11 @@
 // and four product rows from the kept backend lists) with the frame after it, and one frame drawn
 // by the software renderer at 720 x 1280 with the cash tab, the open country chooser and the
 // invite tab showing.
-#include "engine/app/Application.h"
-#include "engine/app/ViewSystem.h"
-#include "engine/render/FrameComposer.h"
-#include "engine/scene/SceneManager.h"
-#include "game/GameComponents.h"
-#include "game/GameStartup.h"
 #include "game/backend/Pelmora.h"
-#include "game/foundation/SingletonHost.h"
+#include "game/display/DialogManager.h"
 #include "game/ui/cash/CashDialog.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/loading/LoadingManager.h"
+
+#include "support/BusyGame.h"
 
 #include <benchmark/benchmark.h>
 
@@ -22,16 +16,10 @@ namespace {
 
 class CashScreen {
 public:
-    CashScreen() : mApp(std::make_unique<engine::Application>())
+    CashScreen()
     {
-        auto view = engine::ViewSystem::CreateHeadless(*mApp, 720, 1280);
-        mView = view.get();
-        mApp->AddSystem(std::move(view));
-        Vornhal::RegisterGameComponents(mApp->Registry());
-        Vornhal::StartGame(*mApp);
-        Vornhal::LoadingManager::Instance()->Load();
-        mApp->Scenes().LoadScene("Main");
-        mApp->RunFrame(1.0 / 60);
+        mGame.AddHeadlessView();
+        mGame.StartOnMain(1);
         // A logged-in client with its lists kept, as after a login (no network here).
         Vornhal::Pelmora& client = *Vornhal::Pelmora::Instance();
         client.LoginCertify = client.EntrySwitch = client.UserInfoLoaded = true;
@@ -46,22 +34,16 @@ public:
         for (int cost : {500, 1000, 5000, 10000})
             client.mProducts->push_back({std::to_string(cost), "$" + std::to_string(cost / 100), "", cost, "", ""});
     }
-    ~CashScreen()
-    {
-        mApp.reset();
-        Vornhal::SingletonHost::Detach();
-    }
     Vornhal::CashDialog& Open(std::int32_t tab)
     {
         Vornhal::DialogManager::Instance()->PopDialog(Vornhal::DialogID::Cash, {tab});
-        mApp->RunFrame(1.0 / 60);
+        mGame.Frames(1);
         return *Vornhal::CashDialog::Find();
     }
-    engine::ViewSystem& View() { return *mView; }
+    void DrawWholeFrames(benchmark::State& state) { mGame.DrawWholeFrames(state); }
 
 private:
-    std::unique_ptr<engine::Application> mApp;
-    engine::ViewSystem* mView = nullptr;
+    BusyGame mGame;
 };
 
 void BM_OpenCashDialogFirstTime(benchmark::State& state)
@@ -82,11 +64,7 @@ void BM_DrawCashTab(benchmark::State& state)
 {
     CashScreen screen;
     screen.Open(0);
-    screen.View().Render(); // textures and text rasterised once, as in a running game
-    for (auto _ : state) {
-        screen.View().Composer().Invalidate(); // the whole frame, not what changed
-        screen.View().Render();
-    }
+    screen.DrawWholeFrames(state);
 }
 BENCHMARK(BM_DrawCashTab)->Unit(benchmark::kMillisecond);
 
@@ -94,11 +72,7 @@ void BM_DrawCountryChooser(benchmark::State& state)
 {
     CashScreen screen;
     screen.Open(0).OnClickDraw();
-    screen.View().Render();
-    for (auto _ : state) {
-        screen.View().Composer().Invalidate(); // the whole frame, not what changed
-        screen.View().Render();
-    }
+    screen.DrawWholeFrames(state);
 }
 BENCHMARK(BM_DrawCountryChooser)->Unit(benchmark::kMillisecond);
 
@@ -106,11 +80,7 @@ void BM_DrawInviteTab(benchmark::State& state)
 {
     CashScreen screen;
     screen.Open(1);
-    screen.View().Render();
-    for (auto _ : state) {
-        screen.View().Composer().Invalidate(); // the whole frame, not what changed
-        screen.View().Render();
-    }
+    screen.DrawWholeFrames(state);
 }
 BENCHMARK(BM_DrawInviteTab)->Unit(benchmark::kMillisecond);
 

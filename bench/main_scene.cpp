@@ -4,11 +4,9 @@
 // the software draw at 720 x 1280), the resident memory of the running game, and the store write of
 // the full board.
 #include "engine/app/Application.h"
-#include "engine/app/ViewSystem.h"
-#include "engine/render/FrameComposer.h"
 #include "engine/scene/SceneManager.h"
+#include "game/display/MessageManager.h"
 #include "game/persistence/LocalCache.h"
-#include "game/ui/framework/MessageManager.h"
 
 #include "support/BusyGame.h"
 
@@ -17,12 +15,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 #include <string>
 
 namespace {
-
-constexpr double kDt = 1.0 / 60.0;
 
 // Kilobytes of resident memory of this process.
 double ResidentKb()
@@ -39,11 +34,8 @@ class RunningGame {
 public:
     explicit RunningGame(bool draw)
     {
-        if (draw) {
-            auto view = engine::ViewSystem::CreateHeadless(mGame.App(), 720, 1280);
-            mView = view.get();
-            mGame.App().AddSystem(std::move(view));
-        }
+        if (draw)
+            mGame.AddHeadlessView();
         mGame.Start(6);
     }
 
@@ -58,19 +50,17 @@ public:
         Frame();
         return frames + 1;
     }
-    void Frame() { mGame.App().RunFrame(kDt); }
-    // Headless views draw on demand only, as a screenshot asks.
+    void Frame() { mGame.Frames(1); }
+    // Headless views draw on demand only, as a screenshot asks; the whole frame, as this figure
+    // always was.
     void Draw()
     {
-        if (mView != nullptr) {
-            mView->Composer().Invalidate(); // the whole frame, as this figure always was
-            mView->Render();
-        }
+        if (mGame.View() != nullptr)
+            mGame.DrawWhole();
     }
 
 private:
     BusyGame mGame;
-    engine::ViewSystem* mView = nullptr;
 };
 
 void StartToFirstMainFrame(benchmark::State& state)

@@ -7,8 +7,8 @@
 
 #include "engine/app/ViewSystem.h"
 #include "engine/render/FrameComposer.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -21,22 +21,20 @@ class BusyScreen {
 public:
     explicit BusyScreen(bool dialog)
     {
-        auto view = engine::ViewSystem::CreateHeadless(mGame.App(), 720, 1280);
-        mView = view.get();
-        mGame.App().AddSystem(std::move(view));
+        mView = mGame.AddHeadlessView();
         mGame.Start(6);
         mGame.ToMain(8);
         if (dialog) {
             Vornhal::MessageManager::Instance()->PopMessage("Coins are not enought!");
             Vornhal::DialogManager::Instance()->PopDialog(Vornhal::DialogID::Shop);
-            for (int i = 0; i < 60; ++i)
-                mGame.App().RunFrame(1.0 / 60);
+            mGame.Frames(60);
         }
         mView->Render(); // textures, text and stretches made, as in a running game
         mView->Render();
     }
     engine::ViewSystem& View() { return *mView; }
-    void Frame() { mGame.App().RunFrame(1.0 / 60); }
+    void Frame() { mGame.Frames(1); }
+    void DrawWhole() { mGame.DrawWhole(); }
 
     // Milliseconds to copy each textured command's picture once at its own size, onto the
     // same target.
@@ -86,8 +84,7 @@ void BM_FrameWhole(benchmark::State& state)
     Clock::duration spent{};
     for (auto _ : state) {
         const auto start = Clock::now();
-        screen.View().Composer().Invalidate();
-        screen.View().Render();
+        screen.DrawWhole();
         spent += Clock::now() - start;
     }
     Report(state, screen, floorMs, spent);

@@ -6,17 +6,17 @@
 // there is none. CPU is the whole process's (every thread: the renderer's too), sound is off.
 #include "support/BusyGame.h"
 
+#include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
 #include "engine/app/EngineSystem.h"
 #include "engine/app/FrameClock.h"
 #include "engine/app/ViewSystem.h"
 #include "engine/app/WindowRenderer.h"
 #include "engine/app/WindowedRunner.h"
-#include "engine/anim/Animator.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
 #include "engine/scene/SceneManager.h"
-#include "game/ui/framework/DialogManager.h"
+#include "game/display/DialogManager.h"
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>

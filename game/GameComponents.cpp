@@ -4,11 +4,11 @@
 #include "game/ads/AdsComponents.h"
 #include "game/backend/BackendLinks.h"
 #include "game/board/BoardComponents.h"
+#include "game/display/DisplayComponents.h"
 #include "game/foundation/FoundationComponents.h"
 #include "game/ui/assistant/AssistantComponents.h"
 #include "game/ui/cash/CashComponents.h"
 #include "game/ui/dialogs/DialogsComponents.h"
-#include "game/ui/framework/FrameworkComponents.h"
 #include "game/ui/loading/LoadingScene.h"
 #include "game/ui/main/MainComponents.h"
 #include "game/ui/mission/MissionComponents.h"
@@ -21,7 +21,7 @@ void RegisterGameComponents(engine::ComponentRegistry& registry)
     RegisterFoundationComponents(registry);
     RegisterAdsComponents(registry);
     BackendLinks::RegisterComponents(registry);
-    RegisterFrameworkComponents(registry);
+    RegisterDisplayComponents(registry);
     RegisterBoardComponents(registry);
     RegisterMainComponents(registry);
     RegisterDialogsComponents(registry);

@@ -23,12 +23,8 @@ AdsAdmob::~AdsAdmob() = default;
 
 void AdsAdmob::Initialize(const AdsProperty& config, bool isTest)
 {
-    IS_TEST = isTest;
-    appId = IS_TEST ? TEST_APP_ID : config.appId;
-    bannerId = IS_TEST ? TEST_BANNER_ID : config.bannerId;
-    interstitialId = IS_TEST ? TEST_INTERSTITIAL_ID : config.interstitialId;
-    videoId = IS_TEST ? TEST_VIDEO_ID : config.videoId;
-    nativeId = IS_TEST ? TEST_NATIVE_ID : config.nativeId;
+    static constexpr TestUnits test{TEST_APP_ID, TEST_BANNER_ID, TEST_INTERSTITIAL_ID, TEST_VIDEO_ID, TEST_NATIVE_ID};
+    TakeUnits(config, isTest, &test);
     spdlog::info("AdMob ads starting: {}", appId);
     admob::MobileAds::Initialize(App(), appId);
     CreateBanner();
@@ -116,8 +112,7 @@ void AdsAdmob::ShowInterstitial()
 
 admob::RewardBasedVideoAd* AdsAdmob::Video() const
 {
-    admob::RewardBasedVideoAd* video = rewardBasedVideo.Get();
-    return video != nullptr && !video->IsDestroying() ? video : nullptr;
+    return Live(rewardBasedVideo);
 }
 
 void AdsAdmob::CreateVideo()

@@ -27,6 +27,17 @@ void AdsInterface::SetBannerActive(bool active)
     ShowBanner();
 }
 
+void AdsInterface::TakeUnits(const AdsProperty& config, bool isTest, const TestUnits* test)
+{
+    IS_TEST = isTest;
+    const TestUnits* units = IS_TEST ? test : nullptr;
+    appId = units != nullptr ? units->app : config.appId;
+    bannerId = units != nullptr ? units->banner : config.bannerId;
+    interstitialId = units != nullptr ? units->interstitial : config.interstitialId;
+    videoId = units != nullptr ? units->video : config.videoId;
+    nativeId = units != nullptr ? units->native : config.nativeId;
+}
+
 std::chrono::system_clock::time_point AdsInterface::DeviceNow() const
 {
     return App().Wall().Now();

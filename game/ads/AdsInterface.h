@@ -2,6 +2,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 #include "game/ads/AdsProperty.h"
 
 #include <chrono>
@@ -72,6 +73,24 @@ public:
     virtual std::string NetworkName() const = 0;
 
 protected:
+    // A network's own test units, loaded in test mode instead of the account's.
+    struct TestUnits {
+        const char* app;
+        const char* banner;
+        const char* interstitial;
+        const char* video;
+        const char* native;
+    };
+    // Takes the test flag and the units to load: the account's, or in test mode the network's
+    // test units where it has them (null: the account's always).
+    void TakeUnits(const AdsProperty& config, bool isTest, const TestUnits* test);
+    // A package object while it lives and is not being destroyed, else null.
+    template <class T> static T* Live(const engine::Handle<T>& handle)
+    {
+        T* live = handle.Get();
+        return live != nullptr && !live->IsDestroying() ? live : nullptr;
+    }
+
     std::chrono::system_clock::time_point DeviceNow() const;
 };
 

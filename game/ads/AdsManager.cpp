@@ -10,12 +10,12 @@
 #include "game/backend/UmengManager.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Types.h"
+#include "game/display/MessageManager.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/TimeHelper.h"
 #include "game/persistence/StoreTransaction.h"
 #include "game/services/MissionService.h"
-#include "game/ui/framework/MessageManager.h"
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>

@@ -14,18 +14,14 @@ using platform::mopub::MoPub;
 
 MoPub* AdsMopub::Package() const
 {
-    MoPub* package = mopub.Get();
-    return package != nullptr && !package->IsDestroying() ? package : nullptr;
+    return Live(mopub);
 }
 
 void AdsMopub::Initialize(const AdsProperty& config, bool isTest)
 {
-    IS_TEST = isTest;
-    appId = IS_TEST ? "" : config.appId;
-    bannerId = IS_TEST ? TEST_BANNER_ID : config.bannerId;
-    interstitialId = IS_TEST ? TEST_INTERSTITIAL_ID : config.interstitialId;
-    videoId = IS_TEST ? TEST_VIDEO_ID : config.videoId;
-    nativeId = IS_TEST ? TEST_NATIVE_ID : config.nativeId;
+    // The package takes no application id.
+    static constexpr TestUnits test{"", TEST_BANNER_ID, TEST_INTERSTITIAL_ID, TEST_VIDEO_ID, TEST_NATIVE_ID};
+    TakeUnits(config, isTest, &test);
     spdlog::info("MoPub ads starting: {}", videoId);
     mopub = MoPub::Of(App());
     if (MoPub* package = Package()) {

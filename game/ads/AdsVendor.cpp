@@ -14,18 +14,13 @@ using platform::vendor::ShowResult;
 
 Advertisement* AdsVendor::Package() const
 {
-    Advertisement* package = advertisement.Get();
-    return package != nullptr && !package->IsDestroying() ? package : nullptr;
+    return Live(advertisement);
 }
 
 void AdsVendor::Initialize(const AdsProperty& config, bool isTest)
 {
-    IS_TEST = isTest;
-    appId = config.appId;
-    bannerId = config.bannerId;
-    interstitialId = config.interstitialId;
-    videoId = config.videoId;
-    nativeId = config.nativeId;
+    // Test mode is the package's own: the account's units are loaded either way.
+    TakeUnits(config, isTest, nullptr);
     spdlog::info("Vendor ads starting: {}", appId);
     advertisement = Advertisement::Of(App());
     if (Advertisement* package = Package()) {

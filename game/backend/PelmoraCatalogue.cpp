@@ -4,9 +4,9 @@
 #include "game/ads/AdsManager.h"
 #include "game/backend/DeviceHelper.h"
 #include "game/data/Texts.h"
+#include "game/display/MessageManager.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
-#include "game/ui/framework/MessageManager.h"
 
 #include <algorithm>
 

@@ -13,8 +13,8 @@
 #include "game/data/CarData.h"
 #include "game/data/ConfigService.h"
 #include "game/data/GameConfig.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
-#include "game/ui/framework/ResourceManager.h"
 
 namespace Vornhal {
 

@@ -17,41 +17,22 @@
 #include "game/board/RunningCar.h"
 #include "game/board/TouchController2D.h"
 #include "game/data/CarData.h"
-#include "game/data/ConfigService.h"
 #include "game/data/GameConfig.h"
-#include "game/data/LevelProperty.h"
-#include "game/data/Texts.h"
-#include "game/foundation/MathEx.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/TimmerManager.h"
 #include "game/foundation/TransformHelper.h"
-#include "game/services/AudioManager.h"
 #include "game/services/PlayerService.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace Vornhal {
 
 namespace {
 
 using GameData::CarData;
-
-PlayService& Board() { return *PlayService::Instance(); }
-
-int PlayerLevel()
-{
-    auto* player = PlayerService::Instance();
-    return player != nullptr ? player->Level() : 1;
-}
-
-float Distance(engine::Vec2 a, engine::Vec2 b) { return std::hypot(a.x - b.x, a.y - b.y); }
 
 engine::Rect Union(engine::Rect a, engine::Rect b)
 {
@@ -67,6 +48,14 @@ T* Optional(const engine::GameObject* node)
 }
 
 } // namespace
+
+PlayService& PlayController::Board() { return *PlayService::Instance(); }
+
+int PlayController::PlayerLevel()
+{
+    auto* player = PlayerService::Instance();
+    return player != nullptr ? player->Level() : 1;
+}
 
 void PlayController::Register(engine::ComponentRegistry& registry)
 {
@@ -229,201 +218,12 @@ void PlayController::RemoveCar(int place)
     carItems.erase(it);
 }
 
-bool PlayController::TrySelected(int place)
-{
-    if (place < 0 || place >= static_cast<int>(carPlaces.size()))
-        return false;
-    const CarData* data = Board().GetCarData(place);
-    const auto it = carItems.find(place);
-    if (data == nullptr || data->GetPlaceType() != PlaceType::Car || data->effective || it == carItems.end())
-        return false;
-    selectedItem = it->second;
-    selectedItem->SetSelected(true);
-    if (cursorShow != nullptr)
-        cursorShow->SetSprite(selectedItem->ShowSprite());
-    SetDragUi(true);
-    auto* config = ConfigService::Instance();
-    const LevelProperty* row = config != nullptr ? config->levelData.GetLevelProperty(data->id) : nullptr;
-    SetText(recycleValue, MathEx::FormatDouble(row != nullptr ? row->recyclePrice : 0, 3));
-    return true;
-}
-
-void PlayController::SetDragUi(bool dragging)
-{
-    if (recycleArea != nullptr)
-        recycleArea->SetActive(dragging);
-    if (buttonBuy != nullptr)
-        buttonBuy->SetActive(!dragging);
-}
-
-void PlayController::TryReleasePlace(int target)
-{
-    CarItem* item = selectedItem;
-    if (item == nullptr)
-        return;
-    SetDragUi(false);
-    item->SetSelected(false);
-    const int source = item->Index();
-    const MoveResult result = Board().CheckMove(source, target);
-    switch (result) {
-    case MoveResult::Move:
-        carItems.erase(source);
-        carItems[target] = item;
-        item->UpdateData(*Board().GetCarData(target));
-        break;
-    case MoveResult::Exchange: {
-        CarItem* other = carItems[target];
-        carItems[target] = item;
-        carItems[source] = other;
-        item->UpdateData(*Board().GetCarData(target));
-        if (other != nullptr)
-            other->UpdateData(*Board().GetCarData(source));
-        break;
-    }
-    case MoveResult::Merge: {
-        CarItem* merged = carItems[target];
-        if (merged != nullptr)
-            merged->UpdateData(*Board().GetCarData(target));
-        RemoveCar(source);
-        if (auto* audio = AudioManager::Instance())
-            audio->PlaySFX(AudioId::Merge);
-        if (mergeEffect != nullptr && merged != nullptr) {
-            mergeEffect->Object().Transform().SetWorldPosition(merged->Center()->Transform().WorldPosition());
-            mergeEffect->Object().SetActive(true);
-            TransformHelper::PlayParticle(mergeEffect->Object());
-            engine::Handle<PlayController> self = this;
-            TimmerManager::Instance()->CallDelay(mergeEffectTime, [self] {
-                if (PlayController* view = self.Get())
-                    view->HideMergeEffect();
-            });
-        }
-        OnCarUpdate();
-        if (Board().mJumpLevelTag) {
-            Board().mJumpLevelTag = false;
-            spdlog::info("Level jump: {}", target);
-            if (auto* dialogs = DialogManager::Instance())
-                dialogs->PopDialog(DialogID::Upgrade, {static_cast<std::int32_t>(target)});
-        }
-        break;
-    }
-    case MoveResult::Recycle:
-        RemoveCar(source);
-        OnCarUpdate();
-        break;
-    case MoveResult::Activate: {
-        item->UpdateState();
-        if (const CarData* data = Board().GetCarData(source))
-            CreateRunningCar(*data);
-        OnUpdateEffectiveValue();
-        auto* player = PlayerService::Instance();
-        if (player != nullptr && !player->GuidePassed())
-            if (GuideController* guide = GuideController::Instance())
-                guide->CheckFirstClick();
-        break;
-    }
-    case MoveResult::Resume:
-        break;
-    }
-    selectedItem = nullptr;
-}
-
-void PlayController::OnClickBuy()
-{
-    PlayService& board = Board();
-    const int place = board.GetEmptyPlace();
-    if (place == PlayService::NO_PLACE) {
-        if (auto* messages = MessageManager::Instance())
-            messages->PopMessage("There is no empty place!");
-        return;
-    }
-    board.BuyCar(place, board.OptimalLevel(), MoneyType::Coin, true);
-    OnUpdatePrice();
-    if (PlayerLevel() <= 1)
-        if (GuideController* guide = GuideController::Instance())
-            guide->CheckFirstClick();
-}
-
-void PlayController::SetText(engine::Label* label, const std::string& text)
-{
-    if (label != nullptr && label->Text() != text)
-        label->SetText(text);
-}
-
-void PlayController::OnCarUpdate()
-{
-    const double speed = Board().SingleEarnSpeed() * (Board().IsAccelerationRunning() ? 2 : 1);
-    SetText(totalEarnSpeed, MathEx::FormatDouble(speed, 3) + Tr("/秒"));
-}
-
-void PlayController::OnUpdatePrice()
-{
-    const int level = Board().OptimalLevel();
-    SetText(optimalLevel, Tr("Lv.") + std::to_string(level));
-    SetText(optimalCost, MathEx::FormatLong(static_cast<std::int64_t>(Board().CurrentPrice()), 3));
-    if (optimalCar != nullptr)
-        optimalCar->SetSprite(ResourceManager::GetCarSprite(level));
-}
-
-void PlayController::OnUpdateEffectiveValue()
-{
-    SetText(effectiveValue, std::to_string(Board().EffectiveCount()) + "/" +
-                                std::to_string(GameConfig::Instance().MaxEffectiveAmount));
-    OnCarUpdate();
-}
-
-void PlayController::HideMergeEffect()
-{
-    if (mergeEffect == nullptr)
-        return;
-    for (auto* emitter : TransformHelper::SearchComponents<engine::ParticleEmitter>(mergeEffect->Object()))
-        emitter->Stop(true);
-    mergeEffect->Object().SetActive(false);
-}
-
-void PlayController::UpdateSpeedup()
-{
-    const float rest = Board().AccelerationRest();
-    if (rest > 0) {
-        if (!mSpeedupShown) {
-            mSpeedupShown = true;
-            if (speedupEffect != nullptr) {
-                speedupEffect->Object().SetActive(true);
-                speedupEffect->Play();
-            }
-            if (inSpeedup != nullptr)
-                inSpeedup->SetActive(true);
-            OnCarUpdate();
-        }
-        SetText(speedupCount, std::to_string(static_cast<std::int64_t>(rest)));
-    } else if (mSpeedupShown) {
-        mSpeedupShown = false;
-        if (speedupEffect != nullptr) {
-            speedupEffect->Stop(true);
-            speedupEffect->Object().SetActive(false);
-        }
-        if (inSpeedup != nullptr)
-            inSpeedup->SetActive(false);
-        OnCarUpdate();
-    }
-}
-
 void PlayController::OnFrame(float /*dt*/)
 {
     if (PlayService::IsDisposed())
         return;
     UpdateSpeedup();
     UpdateRecycleHint();
-}
-
-void PlayController::UpdateRecycleHint()
-{
-    if (recycleHint == nullptr)
-        return;
-    // Checked every frame: boxes, merges, jumps and the track all change the answer, and twelve
-    // places are cheap to look at.
-    const bool show = mStarted && selectedItem == nullptr && Board().NeedsRecycle();
-    if (recycleHint->ActiveSelf() != show)
-        recycleHint->SetActive(show);
 }
 
 void PlayController::GetTrackGuidePlaces(engine::GameObject*& car, engine::GameObject*& trackPoint) const
@@ -445,60 +245,6 @@ engine::Rect PlayController::PlacesArea(bool withTrack) const
         area = Union(area, track->Transform().WorldRect());
     return area;
 }
-
-std::string PlayController::DisplayText(const char* name) const
-{
-    const std::pair<const char*, engine::Label*> labels[] = {
-        {"totalEarnSpeed", totalEarnSpeed}, {"optimalLevel", optimalLevel},   {"optimalCost", optimalCost},
-        {"effectiveValue", effectiveValue}, {"recycleValue", recycleValue}, {"speedupCount", speedupCount},
-    };
-    for (const auto& [key, label] : labels)
-        if (std::string_view(key) == name)
-            return label != nullptr ? label->Text() : "";
-    return "";
-}
-
-// Track.
-
-void PlayController::InitTrack()
-{
-    pathPoints.clear();
-    trackLen = 0;
-    if (pathRoot == nullptr)
-        return;
-    for (std::size_t i = 0; i < pathRoot->ChildCount(); ++i) {
-        engine::GameObject& point = pathRoot->Child(i);
-        if (!pathPoints.empty())
-            trackLen += Distance(pathPoints.back()->Transform().AnchoredPosition(), point.Transform().AnchoredPosition());
-        pathPoints.push_back(&point);
-    }
-}
-
-void PlayController::CreateRunningCar(const CarData& data)
-{
-    RemoveRunningCar(data.index);
-    auto made = App().Templates().Instantiate(runningCarTemplate, runningRoot);
-    RunningCar* car = made.root != nullptr ? made.root->GetComponent<RunningCar>() : nullptr;
-    if (car == nullptr) {
-        spdlog::error("board: no running car from {}", runningCarTemplate);
-        if (made.root != nullptr)
-            made.root->Destroy();
-        return;
-    }
-    car->SetCarData(data.index, pathPoints, trackLen, endIndex);
-    runningCars[data.index] = car;
-}
-
-void PlayController::RemoveRunningCar(int place)
-{
-    const auto it = runningCars.find(place);
-    if (it == runningCars.end())
-        return;
-    it->second->Object().Destroy();
-    runningCars.erase(it);
-}
-
-// Notices.
 
 void PlayController::OnBuyCar(const NoticeArgs& args)
 {
@@ -543,34 +289,6 @@ void PlayController::OnCancelEffectiveCar(const NoticeArgs& args)
         it->second->UpdateState();
     RemoveRunningCar(*place);
     OnUpdateEffectiveValue();
-}
-
-// Pointer.
-
-void PlayController::OnPointerDown(const engine::PointerEvent& e)
-{
-    if (mStarted)
-        if (auto* touch = TouchController2D::Instance())
-            touch->Press(e.position);
-}
-
-void PlayController::OnDrag(const engine::PointerEvent& e)
-{
-    if (auto* touch = TouchController2D::Instance())
-        touch->Move(e.position);
-}
-
-void PlayController::OnPointerUp(const engine::PointerEvent& e)
-{
-    if (auto* touch = TouchController2D::Instance())
-        touch->Release(e.position);
-}
-
-void PlayController::OnPointerCancel()
-{
-    // The press was taken away: the car goes back to its place.
-    if (auto* touch = TouchController2D::Instance(); touch != nullptr && touch->Dragging())
-        touch->Release({-1e6f, -1e6f});
 }
 
 } // namespace Vornhal

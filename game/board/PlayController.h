@@ -28,6 +28,7 @@ namespace Vornhal {
 
 class CarItem;
 class CarPlace;
+class PlayService;
 class RunningCar;
 
 // The board's view in the main scene: a car view per occupied place, the quick-buy button with
@@ -97,6 +98,10 @@ protected:
     void OnDestroyed() override;
 
 private:
+    // The board model and the player's level, which every part of the view reads.
+    static PlayService& Board();
+    static int PlayerLevel();
+
     void StartBoard();
     void RegisterNotices();
     void UpdateSpeedup();

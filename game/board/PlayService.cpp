@@ -4,6 +4,8 @@
 #include "game/data/ConfigService.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LevelProperty.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 #include "game/foundation/GameRandom.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
@@ -15,8 +17,6 @@
 #include "game/services/MainService.h"
 #include "game/services/MissionService.h"
 #include "game/services/PlayerService.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
 
 #include <spdlog/spdlog.h>
 

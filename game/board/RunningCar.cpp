@@ -11,9 +11,9 @@
 #include "game/data/ConfigService.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LevelProperty.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/TransformHelper.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <cmath>
 

@@ -1,14 +1,14 @@
 #include "game/services/ItemService.h"
 
 #include "game/data/GameConfig.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/TimmerManager.h"
 #include "game/persistence/LocalCache.h"
 #include "game/persistence/StoreTransaction.h"
 #include "game/services/BackendLink.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
 
 #include <spdlog/spdlog.h>
 

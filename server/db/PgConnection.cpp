@@ -1,6 +1,7 @@
 #include "server/db/PgConnection.h"
 
 #include "server/db/DatabaseError.h"
+#include "server/db/PgCursor.h"
 
 #include <libpq-fe.h>
 
@@ -56,7 +57,7 @@ PgConnection::PgConnection(const std::string& url)
 
 PgConnection::~PgConnection()
 {
-    mStatements.clear();
+    mStatements.Clear();
     PQfinish(mConn);
 }
 
@@ -109,13 +110,9 @@ std::string PgConnection::Translate(std::string_view sql)
 
 Statement PgConnection::Prepare(std::string_view sql)
 {
-    auto found = mStatements.find(std::string(sql));
-    if (found != mStatements.end()) {
-        return Statement(found->second.get());
-    }
-    auto& cursor = mStatements[std::string(sql)];
-    cursor = std::make_unique<PgCursor>(*this, "s" + std::to_string(mStatements.size()), Translate(sql));
-    return Statement(cursor.get());
+    return mStatements.Use(sql, [&](std::size_t number) {
+        return std::make_unique<PgCursor>(*this, "s" + std::to_string(number), Translate(sql));
+    });
 }
 
 void PgConnection::Exec(const char* sql)

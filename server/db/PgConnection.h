@@ -1,11 +1,9 @@
 #pragma once
 
 #include "server/db/Connection.h"
-#include "server/db/PgCursor.h"
+#include "server/db/CursorCache.h"
 
-#include <memory>
 #include <string>
-#include <unordered_map>
 
 struct pg_conn;
 struct pg_result;
@@ -41,7 +39,7 @@ public:
 
 private:
     pg_conn* mConn = nullptr;
-    std::unordered_map<std::string, std::unique_ptr<PgCursor>> mStatements;
+    CursorCache mStatements;
     int64_t mChanges = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "server/db/SqliteConnection.h"
 
 #include "server/db/DatabaseError.h"
+#include "server/db/SqliteCursor.h"
 
 #include <sqlite3.h>
 
@@ -78,25 +79,21 @@ SqliteConnection::SqliteConnection(const std::string& path, CommitHook onCommit,
 
 SqliteConnection::~SqliteConnection()
 {
-    mStatements.clear();
+    mStatements.Clear();
     sqlite3_close(mDb);
 }
 
 Statement SqliteConnection::Prepare(std::string_view sql)
 {
-    auto found = mStatements.find(sql);
-    if (found != mStatements.end()) {
-        return Statement(found->second.get());
-    }
-    sqlite3_stmt* stmt = nullptr;
-    const int rc = sqlite3_prepare_v3(mDb, sql.data(), static_cast<int>(sql.size()),
-        SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
-    if (rc != SQLITE_OK) {
-        throw DatabaseError(sqlite3_extended_errcode(mDb), sqlite3_errmsg(mDb));
-    }
-    auto& cursor = mStatements[std::string(sql)];
-    cursor = std::make_unique<SqliteCursor>(stmt, &mReadOnly);
-    return Statement(cursor.get());
+    return mStatements.Use(sql, [&](std::size_t) {
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v3(mDb, sql.data(), static_cast<int>(sql.size()),
+            SQLITE_PREPARE_PERSISTENT, &stmt, nullptr);
+        if (rc != SQLITE_OK) {
+            throw DatabaseError(sqlite3_extended_errcode(mDb), sqlite3_errmsg(mDb));
+        }
+        return std::make_unique<SqliteCursor>(stmt, &mReadOnly);
+    });
 }
 
 void SqliteConnection::Exec(const char* sql)

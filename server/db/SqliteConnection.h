@@ -1,14 +1,12 @@
 #pragma once
 
 #include "server/db/Connection.h"
-#include "server/db/SqliteCursor.h"
+#include "server/db/CursorCache.h"
 
 #include <chrono>
 #include <functional>
-#include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 struct sqlite3;
 
@@ -49,12 +47,7 @@ private:
     void Control(std::string_view sql);
 
     sqlite3* mDb = nullptr;
-    // Looked up by the text as given, without a copy.
-    struct TextHash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
-    };
-    std::unordered_map<std::string, std::unique_ptr<SqliteCursor>, TextHash, std::equal_to<>> mStatements;
+    CursorCache mStatements;
     CommitHook mOnCommit;
     WriteGate* mGate;
     bool mReadOnly = false;

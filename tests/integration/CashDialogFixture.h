@@ -16,9 +16,9 @@
 #include "game/backend/Pelmora.h"
 #include "game/data/GameConfig.h"
 #include "game/data/LanguageData.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 #include "game/ui/cash/CashDialog.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -2,13 +2,13 @@
 
 #include "game/board/PlayService.h"
 #include "game/data/CarData.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 #include "game/persistence/LocalCache.h"
 #include "game/services/BackendLink.h"
 #include "game/services/ItemService.h"
 #include "game/services/MissionService.h"
 #include "game/services/PlayerService.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
 #include "support/EconomyFixture.h"
 
 #include <map>

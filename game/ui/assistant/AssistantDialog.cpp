@@ -17,6 +17,8 @@
 #include "game/data/ConfigService.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Texts.h"
+#include "game/display/ListRow.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/services/AssistantServices.h"
@@ -24,8 +26,6 @@
 #include "game/ui/assistant/AssistantItem.h"
 #include "game/ui/assistant/IntimacyItem.h"
 #include "game/ui/assistant/SkillItem.h"
-#include "game/ui/framework/ListRow.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +82,7 @@ template <class T>
 T* AssistantDialog::MakeRow(const std::string& path, engine::ScrollList* list, const char* name, std::size_t index)
 {
     engine::GameObject* content = list != nullptr ? list->Content() : nullptr;
-    return content != nullptr ? MakeListRow<T>(*content, path, name + std::to_string(index)) : nullptr;
+    return content != nullptr ? MakeListRow<T>(*content, path, name, index) : nullptr;
 }
 
 void AssistantDialog::OnPop(const DialogArgs&)

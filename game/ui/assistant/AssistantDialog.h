@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/routine/Routine.h"
+#include "game/display/Dialog.h"
 #include "game/foundation/NoticeHandler.h"
-#include "game/ui/framework/Dialog.h"
 
 #include <string>
 #include <vector>

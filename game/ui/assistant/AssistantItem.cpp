@@ -8,10 +8,11 @@
 #include "game/backend/Pelmora.h"
 #include "game/data/AssistantData.h"
 #include "game/data/Texts.h"
+#include "game/display/ListRow.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/UIHelper.h"
 #include "game/services/AssistantServices.h"
 #include "game/services/PlayerService.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <algorithm>
 #include <string>
@@ -57,10 +58,8 @@ void AssistantItem::OnCreated()
 {
     spriteHead = Require<engine::Image>("spriteHead");
     textCondition = Require<engine::Label>("textCondition");
-    buttonSelect = Require<engine::Button>("buttonSelect");
+    buttonSelect = BindClick(*this, "buttonSelect", &AssistantItem::OnClickSelected);
     tagAnchor = RequireChild("tagAnchor");
-    if (buttonSelect != nullptr)
-        buttonSelect->AddClickListener([this] { OnClickSelected(); });
 }
 
 void AssistantItem::SetProperty(const AssistantProperty& property)

@@ -7,9 +7,10 @@
 #include "engine/ui/Label.h"
 #include "game/data/AssistantData.h"
 #include "game/data/Texts.h"
+#include "game/display/ListRow.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/services/AssistantServices.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <string>
 
@@ -34,10 +35,8 @@ void IntimacyItem::OnCreated()
     textAmount = Require<engine::Label>("spriteMoney/textAmount");
     spriteShow = Require<engine::Image>("spriteShow");
     textIntimacy = Require<engine::Label>("Heart/textIntimacy");
-    buttonGet = Require<engine::Button>("buttonGet");
+    buttonGet = BindClick(*this, "buttonGet", &IntimacyItem::OnClickGet);
     textGet = Require<engine::Label>("buttonGet/textGet");
-    if (buttonGet != nullptr)
-        buttonGet->AddClickListener([this] { OnClickGet(); });
 }
 
 bool IntimacyItem::IsSkin() const

@@ -8,10 +8,11 @@
 #include "game/data/AssistantData.h"
 #include "game/data/ConfigService.h"
 #include "game/data/Texts.h"
+#include "game/display/ListRow.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/TimeHelper.h"
 #include "game/services/AssistantServices.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,11 +37,9 @@ void SkillItem::OnCreated()
     textDesc = Require<engine::Label>("textDesc");
     textAmount = Require<engine::Label>("Accrual/textAmount");
     effectBar = Require<engine::Image>("Accrual/Bar/effectBar");
-    buttonGet = Require<engine::Button>("buttonGet");
+    buttonGet = BindClick(*this, "buttonGet", &SkillItem::OnClickGet);
     lockMask = RequireChild("lockMask");
     textCondition = Require<engine::Label>("lockMask/textCondition");
-    if (buttonGet != nullptr)
-        buttonGet->AddClickListener([this] { OnClickGet(); });
 }
 
 void SkillItem::SetSkill(const AssistantSkill& skill)

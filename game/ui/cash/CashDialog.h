@@ -2,8 +2,8 @@
 
 #include "engine/scene/Handle.h"
 #include "game/backend/PelmoraRecords.h"
+#include "game/display/Dialog.h"
 #include "game/ui/cash/RowPicture.h"
-#include "game/ui/framework/Dialog.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -82,10 +82,6 @@ private:
     template <class T>
     T* Ref(const std::string& name);
     void Bind(const std::string& name, void (CashDialog::*handler)());
-    // A row from the template at `path` in `content`, named `type` + `index`; none (logged) when
-    // the template is missing or lacks the row's component.
-    template <class Item>
-    Item* MakeRow(const std::string& path, engine::GameObject& content, const char* type, std::size_t index);
     // The rows' parent: the content of the scroll list at or below `list`.
     static engine::GameObject* ListContent(engine::GameObject& list);
     void MakeCountryRows(const std::vector<RespCountry>& countries);

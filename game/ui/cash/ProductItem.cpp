@@ -5,8 +5,8 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
+#include "game/display/MessageManager.h"
 #include "game/services/ItemService.h"
-#include "game/ui/framework/MessageManager.h"
 
 namespace Vornhal {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/ui/framework/Dialog.h"
+#include "game/display/Dialog.h"
 
 namespace engine {
 class ComponentRegistry;

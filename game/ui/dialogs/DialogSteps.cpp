@@ -5,8 +5,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/TemplateFactory.h"
-#include "game/ui/framework/Dialog.h"
-#include "game/ui/framework/DialogManager.h"
+#include "game/display/Dialog.h"
+#include "game/display/DialogManager.h"
 
 #include <spdlog/spdlog.h>
 

@@ -1,6 +1,7 @@
 #include "game/ui/dialogs/DialogsComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/display/DialogManager.h"
 #include "game/ui/dialogs/AccelarateDialog.h"
 #include "game/ui/dialogs/FreeCoinsDialog.h"
 #include "game/ui/dialogs/LuckyDialog.h"
@@ -10,7 +11,6 @@
 #include "game/ui/dialogs/ShopDialog.h"
 #include "game/ui/dialogs/ShopItem.h"
 #include "game/ui/dialogs/UpgradeDialog.h"
-#include "game/ui/framework/DialogManager.h"
 
 #include <nlohmann/json.hpp>
 

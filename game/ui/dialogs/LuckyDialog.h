@@ -3,8 +3,8 @@
 #include "engine/routine/Routine.h"
 #include "engine/scene/Geometry.h"
 #include "game/data/Types.h"
+#include "game/display/Dialog.h"
 #include "game/foundation/NoticeHandler.h"
-#include "game/ui/framework/Dialog.h"
 
 #include <nlohmann/json_fwd.hpp>
 

@@ -5,9 +5,9 @@
 #include "engine/ui/Label.h"
 #include "game/data/LotteryProperty.h"
 #include "game/data/Types.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/services/MainService.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <spdlog/spdlog.h>
 

@@ -4,13 +4,13 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
 #include "game/data/Texts.h"
+#include "game/display/DialogManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/services/ItemService.h"
 #include "game/services/MissionService.h"
 #include "game/services/PlayerService.h"
 #include "game/ui/dialogs/RewardEffects.h"
 #include "game/ui/dialogs/RewardedVideo.h"
-#include "game/ui/framework/DialogManager.h"
 
 namespace Vornhal {
 

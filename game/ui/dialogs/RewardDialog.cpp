@@ -8,6 +8,7 @@
 #include "engine/util/NumberText.h"
 #include "game/data/GameConfig.h"
 #include "game/data/Texts.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
@@ -15,7 +16,6 @@
 #include "game/ui/dialogs/DialogSteps.h"
 #include "game/ui/dialogs/RewardEffects.h"
 #include "game/ui/dialogs/RewardedVideo.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <fmt/format.h>
 

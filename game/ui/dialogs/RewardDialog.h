@@ -1,7 +1,7 @@
 #pragma once
 
 #include "game/data/Types.h"
-#include "game/ui/framework/Dialog.h"
+#include "game/display/Dialog.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "game/display/Dialog.h"
 #include "game/foundation/NoticeHandler.h"
-#include "game/ui/framework/Dialog.h"
 
 #include <string>
 #include <vector>

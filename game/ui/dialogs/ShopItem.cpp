@@ -8,10 +8,11 @@
 #include "game/board/PlayService.h"
 #include "game/data/LevelProperty.h"
 #include "game/data/Texts.h"
+#include "game/display/ListRow.h"
+#include "game/display/MessageManager.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/services/PlayerService.h"
-#include "game/ui/framework/MessageManager.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
@@ -45,11 +46,9 @@ void ShopItem::OnCreated()
     levelText = Require<engine::Label>("Badge/levelText");
     nameText = Require<engine::Label>("nameText");
     earnText = Require<engine::Label>("earnText");
-    buttonBuy = Require<engine::Button>("buttonBuy");
+    buttonBuy = BindClick(*this, "buttonBuy", &ShopItem::OnClickBuy);
     iconCost = Require<engine::Image>("buttonBuy/iconCost");
     costText = Require<engine::Label>("buttonBuy/costText");
-    if (buttonBuy != nullptr)
-        buttonBuy->AddClickListener([this] { OnClickBuy(); });
 }
 
 void ShopItem::SetProperty(const LevelProperty* property)

@@ -9,8 +9,8 @@
 #include "game/data/GameConfig.h"
 #include "game/data/LevelProperty.h"
 #include "game/data/Texts.h"
+#include "game/display/ResourceManager.h"
 #include "game/ui/dialogs/RewardedVideo.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>

@@ -5,7 +5,7 @@
 #include "game/backend/BackendHost.h"
 #include "game/backend/Pelmora.h"
 #include "game/data/Texts.h"
-#include "game/ui/framework/MessageManager.h"
+#include "game/display/MessageManager.h"
 
 #include <spdlog/spdlog.h>
 

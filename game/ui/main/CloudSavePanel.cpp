@@ -4,9 +4,9 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/ui/framework/BackKey.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
+#include "game/display/BackKey.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 #include "game/ui/main/CloudSaveRows.h"
 
 namespace Vornhal {

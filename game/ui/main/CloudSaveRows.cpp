@@ -9,8 +9,8 @@
 #include "game/backend/CloudSave.h"
 #include "game/backend/Pelmora.h"
 #include "game/data/Texts.h"
+#include "game/display/MessageManager.h"
 #include "game/foundation/TimeHelper.h"
-#include "game/ui/framework/MessageManager.h"
 #include "game/ui/loading/GameReload.h"
 
 namespace Vornhal {

@@ -2,8 +2,8 @@
 
 #include "engine/scene/Component.h"
 #include "game/data/Types.h"
+#include "game/display/Dialog.h"
 #include "game/foundation/NoticeHandler.h"
-#include "game/ui/framework/Dialog.h"
 #include "game/ui/main/ToggleBar.h"
 
 #include <string>

@@ -6,8 +6,8 @@
 #include "game/ads/BannerAdapter.h"
 #include "game/ads/NativeAd.h"
 #include "game/backend/RecommendPlace.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 #include "game/ui/main/SettingsPanel.h"
 
 #include <nlohmann/json.hpp>

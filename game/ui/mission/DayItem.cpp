@@ -7,9 +7,9 @@
 #include "game/data/CheckinData.h"
 #include "game/data/ConfigService.h"
 #include "game/data/Texts.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/services/MissionService.h"
-#include "game/ui/framework/ResourceManager.h"
 
 namespace Vornhal {
 

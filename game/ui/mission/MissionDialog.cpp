@@ -11,11 +11,11 @@
 #include "game/ads/AdsManager.h"
 #include "game/data/ConfigService.h"
 #include "game/data/Texts.h"
+#include "game/display/ListRow.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/UIHelper.h"
 #include "game/services/MissionService.h"
-#include "game/ui/framework/ListRow.h"
 #include "game/ui/mission/DayItem.h"
 #include "game/ui/mission/MissionItem.h"
 

@@ -7,12 +7,13 @@
 #include "engine/ui/Slider.h"
 #include "game/data/TaskProperty.h"
 #include "game/data/Texts.h"
+#include "game/display/ListRow.h"
+#include "game/display/MessageManager.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/services/AudioManager.h"
 #include "game/services/MissionService.h"
-#include "game/ui/framework/MessageManager.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <fmt/format.h>
 
@@ -48,11 +49,9 @@ void MissionItem::OnCreated()
     iconReward = Require<engine::Image>("Reward/iconReward");
     progressValue = Require<engine::Label>("missionProgress/progressValue");
     missionProgress = Require<engine::Slider>("missionProgress");
-    buttonReceive = Require<engine::Button>("buttonReceive");
+    buttonReceive = BindClick(*this, "buttonReceive", &MissionItem::OnClickReceive);
     textReceive = Require<engine::Label>("buttonReceive/textReceive");
     bg = Require<engine::Image>("bg");
-    if (buttonReceive != nullptr)
-        buttonReceive->AddClickListener([this] { OnClickReceive(); });
 }
 
 void MissionItem::SetMissionProperty(const TaskProperty& mission)

@@ -8,12 +8,12 @@
 #include "game/data/ConfigService.h"
 #include "game/data/Texts.h"
 #include "game/data/WorkProperty.h"
+#include "game/display/ListRow.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/TimeHelper.h"
 #include "game/services/MainService.h"
-#include "game/ui/framework/ListRow.h"
-#include "game/ui/framework/ResourceManager.h"
 #include "game/ui/work/WorkItem.h"
 
 #include <algorithm>

@@ -6,11 +6,12 @@
 #include "engine/ui/Label.h"
 #include "game/data/Texts.h"
 #include "game/data/WorkProperty.h"
+#include "game/display/ListRow.h"
+#include "game/display/ResourceManager.h"
 #include "game/foundation/MathEx.h"
 #include "game/foundation/NoticeEvent.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/services/MainService.h"
-#include "game/ui/framework/ResourceManager.h"
 
 #include <cstdint>
 
@@ -28,10 +29,8 @@ void WorkItem::OnCreated()
     reward = Require<engine::Label>("Reward/reward");
     rewardIcon = Require<engine::Image>("Reward/rewardIcon");
     icon = Require<engine::Image>("icon");
-    buttonWork = Require<engine::Button>("buttonWork");
+    buttonWork = BindClick(*this, "buttonWork", &WorkItem::OnClickState);
     state = Require<engine::Label>("buttonWork/state");
-    if (buttonWork != nullptr)
-        buttonWork->AddClickListener([this] { OnClickState(); });
     if (auto* row = GetComponent<engine::Button>())
         row->AddClickListener([this] { OnClickItem(); });
 }

@@ -7,8 +7,8 @@
 #include "game/backend/DeviceHelper.h"
 #include "game/backend/Pelmora.h"
 #include "game/backend/UmengManager.h"
+#include "game/display/MessageManager.h"
 #include "game/services/BackendLink.h"
-#include "game/ui/framework/MessageManager.h"
 #include "platform/AnalyticsSink.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 #include "game/services/ItemService.h"
 
 #include "game/data/GameConfig.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 #include "game/foundation/NoticeHandler.h"
 #include "game/persistence/LocalCache.h"
 #include "game/services/BackendLink.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
 #include "support/EconomyFixture.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 #include "game/backend/BackendLinks.h"
 #include "game/board/PlayService.h"
 #include "game/data/ConfigService.h"
+#include "game/display/DialogManager.h"
 #include "game/foundation/NoticeHandler.h"
 #include "game/foundation/NotificationCenter.h"
 #include "game/foundation/TimeHelper.h"
@@ -14,7 +15,6 @@
 #include "game/services/MainService.h"
 #include "game/services/MissionService.h"
 #include "game/services/PlayerService.h"
-#include "game/ui/framework/DialogManager.h"
 
 #include <gtest/gtest.h>
 

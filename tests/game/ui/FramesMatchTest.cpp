@@ -16,9 +16,9 @@
 #include "engine/scene/ObjectTree.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiPasses.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 #include "game/ui/dialogs/LuckyDialog.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -89,10 +89,8 @@ protected:
     {
         mGame = std::make_unique<BusyGame>();
         mApp = &mGame->App();
-        auto view = engine::ViewSystem::CreateHeadless(*mApp, kWidth, kHeight);
-        ASSERT_TRUE(view);
-        mView = view.get();
-        mApp->AddSystem(std::move(view));
+        mView = mGame->AddHeadlessView(kWidth, kHeight);
+        ASSERT_NE(mView, nullptr);
         mReference = std::make_unique<ReferenceView>(*mApp);
         mGame->Start(driving, board);
         for (int i = 0; i < 2000 && mApp->Scenes().ActiveScene() != "Main"; ++i)

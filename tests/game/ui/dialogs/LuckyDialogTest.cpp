@@ -2,11 +2,11 @@
 
 #include "engine/ui/Button.h"
 #include "game/data/LotteryProperty.h"
+#include "game/display/MessageManager.h"
+#include "game/foundation/MathEx.h"
 #include "game/services/MainService.h"
 #include "game/ui/dialogs/LuckyDialog.h"
-#include "game/foundation/MathEx.h"
 #include "game/ui/dialogs/LuckyItem.h"
-#include "game/ui/framework/MessageManager.h"
 
 #include <cmath>
 

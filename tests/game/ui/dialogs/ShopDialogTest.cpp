@@ -4,9 +4,9 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollList.h"
 #include "game/board/PlayService.h"
+#include "game/display/MessageManager.h"
 #include "game/services/PlayerService.h"
 #include "game/ui/dialogs/ShopItem.h"
-#include "game/ui/framework/MessageManager.h"
 
 #include <fstream>
 

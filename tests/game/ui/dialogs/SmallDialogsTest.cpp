@@ -2,7 +2,7 @@
 
 #include "game/board/PlayService.h"
 #include "game/data/GameConfig.h"
-#include "game/ui/framework/MessageManager.h"
+#include "game/display/MessageManager.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../framework/FrameworkFixture.h"
+#include "../../display/FrameworkFixture.h"
 #include "support/FreshGameData.h"
 
 #include "engine/app/Application.h"
@@ -10,9 +10,9 @@
 #include "game/GameStartup.h"
 #include "game/backend/Pelmora.h"
 #include "game/data/GameConfig.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 #include "game/persistence/LocalCache.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
 #include "game/ui/loading/LoadingManager.h"
 #include "game/ui/main/MainScene.h"
 

@@ -1,4 +1,4 @@
-#include "game/ui/framework/Caption.h"
+#include "game/display/Caption.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"

@@ -1,8 +1,8 @@
-#include "game/ui/framework/Dialog.h"
+#include "game/display/Dialog.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
-#include "game/ui/framework/DialogManager.h"
+#include "game/display/DialogManager.h"
 
 #include <nlohmann/json.hpp>
 

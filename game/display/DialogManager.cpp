@@ -1,12 +1,12 @@
-#include "game/ui/framework/DialogManager.h"
+#include "game/display/DialogManager.h"
 
 #include "engine/app/Application.h"
 #include "engine/resources/ResourceStore.h"
 #include "engine/scene/GameObject.h"
 #include "game/data/DialogPath.h"
-#include "game/ui/framework/BackKey.h"
-#include "game/ui/framework/MessageManager.h"
-#include "game/ui/framework/TemplateInstance.h"
+#include "game/display/BackKey.h"
+#include "game/display/MessageManager.h"
+#include "game/display/TemplateInstance.h"
 
 #include <spdlog/spdlog.h>
 

@@ -2,8 +2,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Label.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 
 using namespace Vornhal;
 using framework_testing::ProbeDialog;

@@ -3,7 +3,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/Handle.h"
 #include "game/data/Types.h"
-#include "game/ui/framework/Dialog.h"
+#include "game/display/Dialog.h"
 
 #include <map>
 #include <utility>

@@ -10,7 +10,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Label.h"
 #include "game/GameComponents.h"
-#include "game/ui/framework/Dialog.h"
+#include "game/display/Dialog.h"
 
 #include <gtest/gtest.h>
 

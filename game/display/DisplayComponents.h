@@ -7,6 +7,6 @@ class ComponentRegistry;
 namespace Vornhal {
 
 // The dialog framework's and message layer's component types.
-void RegisterFrameworkComponents(engine::ComponentRegistry& registry);
+void RegisterDisplayComponents(engine::ComponentRegistry& registry);
 
 } // namespace Vornhal

@@ -1,9 +1,9 @@
-#include "game/ui/framework/ResourceManager.h"
+#include "game/display/ResourceManager.h"
 
 #include "engine/app/Application.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
-#include "game/ui/framework/TemplateInstance.h"
+#include "game/display/TemplateInstance.h"
 
 #include <spdlog/spdlog.h>
 

@@ -4,9 +4,9 @@
 
 #include "engine/ui/Label.h"
 #include "game/data/LanguageData.h"
-#include "game/ui/framework/LocalizedText.h"
-#include "game/ui/framework/ResourceManager.h"
-#include "game/ui/framework/TextColor.h"
+#include "game/display/LocalizedText.h"
+#include "game/display/ResourceManager.h"
+#include "game/display/TextColor.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,16 +1,16 @@
-#include "game/ui/framework/FrameworkComponents.h"
+#include "game/display/DisplayComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
-#include "game/ui/framework/Caption.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/LocalizedText.h"
-#include "game/ui/framework/MessageManager.h"
-#include "game/ui/framework/ResourceManager.h"
-#include "game/ui/framework/TextColor.h"
+#include "game/display/Caption.h"
+#include "game/display/DialogManager.h"
+#include "game/display/LocalizedText.h"
+#include "game/display/MessageManager.h"
+#include "game/display/ResourceManager.h"
+#include "game/display/TextColor.h"
 
 namespace Vornhal {
 
-void RegisterFrameworkComponents(engine::ComponentRegistry& registry)
+void RegisterDisplayComponents(engine::ComponentRegistry& registry)
 {
     registry.Register<DialogManager>("DialogManager");
     // A dialog that only opens and closes (notes, pictures, previews of a dialog's look).

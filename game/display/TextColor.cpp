@@ -1,4 +1,4 @@
-#include "game/ui/framework/TextColor.h"
+#include "game/display/TextColor.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Label.h"

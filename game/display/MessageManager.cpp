@@ -1,4 +1,4 @@
-#include "game/ui/framework/MessageManager.h"
+#include "game/display/MessageManager.h"
 
 #include "engine/anim/Animator.h"
 #include "engine/app/Application.h"
@@ -11,8 +11,8 @@
 #include "engine/ui/Label.h"
 #include "game/data/ResourceDefine.h"
 #include "game/data/Texts.h"
-#include "game/ui/framework/BackKey.h"
-#include "game/ui/framework/TemplateInstance.h"
+#include "game/display/BackKey.h"
+#include "game/display/TemplateInstance.h"
 
 #include <spdlog/spdlog.h>
 

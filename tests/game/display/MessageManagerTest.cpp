@@ -3,8 +3,8 @@
 #include "engine/scene/ObjectTree.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
-#include "game/ui/framework/DialogManager.h"
-#include "game/ui/framework/MessageManager.h"
+#include "game/display/DialogManager.h"
+#include "game/display/MessageManager.h"
 
 using namespace Vornhal;
 

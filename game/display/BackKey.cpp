@@ -1,4 +1,4 @@
-#include "game/ui/framework/BackKey.h"
+#include "game/display/BackKey.h"
 
 #include "engine/app/Application.h"
 #include "engine/app/FrameClock.h"

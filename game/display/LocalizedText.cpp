@@ -1,4 +1,4 @@
-#include "game/ui/framework/LocalizedText.h"
+#include "game/display/LocalizedText.h"
 
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
