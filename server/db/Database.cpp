@@ -84,7 +84,10 @@ Database::Lease Database::AcquireFromPool(bool mayOpen)
 {
     {
         std::lock_guard lock(mMutex);
-        if (!mIdle.empty()) {
+        // The network threads never open a connection: on SQLite the last few idle ones are
+        // theirs, and a thread that may wait opens one of its own instead.
+        const size_t kept = mayOpen && mKind == Dialect::Sqlite ? kKeptForReadsAtOnce : 0;
+        if (mIdle.size() > kept) {
             auto connection = std::move(mIdle.back());
             mIdle.pop_back();
             return Lease(*this, std::move(connection));
