@@ -80,13 +80,6 @@ bool ApiRouter::TakesBody(std::string_view path) const
     return found != mRoutes.end() && found->second.takesBody;
 }
 
-void ApiRouter::RequireOwnApp(const ApiRequest& request)
-{
-    if (request.User().appKey != request.App().appKey) {
-        throw ApiFailure(ApiCode::UnknownUser, "unknown userId");
-    }
-}
-
 ApiReply ApiRouter::Handle(std::string_view path, std::string_view query, const ApiCall& call)
 {
     const auto found = mRoutes.find(path);
