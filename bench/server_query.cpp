@@ -1,21 +1,24 @@
 // The backend's HTTP front under wrk (4 threads, 64 connections, 10 s each), in one run:
 // signed "data/query" requests on the Boost.Beast front, a trivial handler on the same front
-// with the same tuning, and the same two on the former cpp-httplib front with its tuning
-// (TCP_NODELAY, backlog 1024, keep-alive, 64 threads). Requests a second, p50 and p99.
+// with the same tuning (answered on the network thread, as the reads are), and the same two on
+// the former cpp-httplib front with its tuning (TCP_NODELAY, backlog 1024, keep-alive, 64
+// threads). Requests a second, p50 and p99. The front has the server's default network threads.
 // PARKFUSE_BENCH_SECONDS changes the length of each run, PARKFUSE_BENCH_ROUNDS the number
 // of rounds (2); PARKFUSE_BENCH_LOG=1 keeps the request log on (send standard error to a file).
 #include "engine/net/SignedQuery.h"
 #include "server/api/ApiServer.h"
 #include "server/api/ApiService.h"
 #include "server/app/ServerLog.h"
+#include "server/app/ServerOptions.h"
 #include "server/db/Database.h"
 #include "server/http/HttpFront.h"
 #include "server/http/HttpHandler.h"
 #include "server/seed/Seed.h"
 
+#include "bench/support/TrivialFronts.h"
+
 #include "../tests/support/TempFolder.h"
 
-#include <httplib.h>
 #include <spdlog/spdlog.h>
 
 #include <array>
@@ -28,60 +31,13 @@
 #include <thread>
 #include <vector>
 
-#include <sys/socket.h>
-
 namespace {
 
 using namespace parkfuse;
 
-constexpr const char* kTrivialBody = R"({"code":0,"data":{},"msg":"success"})";
-
-class TrivialHandler : public server::HttpHandler {
-public:
-    server::HttpAnswer Answer(std::string_view) override { return {200, kTrivialBody, 0}; }
-    server::HttpAnswer Refusal(int status) override { return {status, kTrivialBody, 0}; }
-};
-
-// The front as it was before: cpp-httplib 0.11, thread per connection, with its tuning.
-class HttplibFront {
-public:
-    using Handler = std::function<std::string(std::string_view target)>;
-
-    explicit HttplibFront(Handler handler) : mHandler(std::move(handler))
-    {
-        mServer.new_task_queue = [] { return new httplib::ThreadPool(64); };
-        mServer.set_tcp_nodelay(true);
-        mServer.set_keep_alive_max_count(1000);
-        mServer.set_keep_alive_timeout(1);
-        mServer.set_socket_options([this](socket_t sock) {
-            int yes = 1;
-            setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
-            mSocket = sock;
-        });
-        mServer.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-            response.set_content(mHandler(request.target), "application/json");
-        });
-        mPort = mServer.bind_to_any_port("127.0.0.1");
-        ::listen(mSocket, 1024);
-        mThread = std::thread([this] { mServer.listen_after_bind(); });
-        while (!mServer.is_running()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-    ~HttplibFront()
-    {
-        mServer.stop();
-        mThread.join();
-    }
-    int Port() const { return mPort; }
-
-private:
-    Handler mHandler;
-    httplib::Server mServer;
-    int mSocket = -1;
-    int mPort = 0;
-    std::thread mThread;
-};
+using bench::HttplibFront;
+using bench::kTrivialBody;
+using bench::TrivialHandler;
 
 // A front of ours serving in the background.
 template <class Front>
@@ -186,6 +142,7 @@ int main()
             "/api/extApi/sign/user/data/query?" + sign({{"userId", user}, {"dataKey", app.currency}});
 
         server::HttpFront::Options options;
+        options.ioThreads = server::ServerOptions::DefaultIoThreads();
         // PARKFUSE_BENCH_IO_THREADS and PARKFUSE_BENCH_WORKERS try other tunings.
         if (const char* io = std::getenv("PARKFUSE_BENCH_IO_THREADS")) {
             options.ioThreads = static_cast<size_t>(std::max(1, std::atoi(io)));
@@ -206,7 +163,7 @@ int main()
         const bool beastOnly = std::getenv("PARKFUSE_BENCH_BEAST_ONLY") != nullptr;
         for (int round = 0; round < (rounds != nullptr ? std::max(1, std::atoi(rounds)) : 2); ++round) {
             {
-                TrivialHandler trivial;
+                TrivialHandler trivial(true);
                 Serving<server::HttpFront> beast(trivial, options);
                 report("Beast, trivial handler", Wrk(beast.Port(), target, seconds));
             }

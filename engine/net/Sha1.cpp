@@ -2,15 +2,20 @@
 
 #include "engine/net/DigestHex.h"
 
+#include <memory>
 #include <stdexcept>
 
 namespace parkfuse::net {
 
 std::string DigestHex(std::string_view data, const EVP_MD* kind)
 {
+    // A context kept per thread: making one per digest costs more than hashing a query.
+    thread_local const std::unique_ptr<EVP_MD_CTX, void (*)(EVP_MD_CTX*)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (EVP_Digest(data.data(), data.size(), digest, &length, kind, nullptr) != 1) {
+    if (kind == nullptr || context == nullptr || EVP_DigestInit_ex2(context.get(), kind, nullptr) != 1
+        || EVP_DigestUpdate(context.get(), data.data(), data.size()) != 1
+        || EVP_DigestFinal_ex(context.get(), digest, &length) != 1) {
         throw std::runtime_error("digest failed");
     }
     static constexpr char kHex[] = "0123456789abcdef";
@@ -25,7 +30,10 @@ std::string DigestHex(std::string_view data, const EVP_MD* kind)
 
 std::string Sha1::Hex(std::string_view data)
 {
-    return DigestHex(data, EVP_sha1());
+    // The method fetched once: with EVP_sha1(), every digest looks the method up again under a
+    // lock of the whole library, and costs several times what hashing a query does.
+    static EVP_MD* const kSha1 = EVP_MD_fetch(nullptr, "SHA1", nullptr);
+    return DigestHex(data, kSha1);
 }
 
 } // namespace parkfuse::net

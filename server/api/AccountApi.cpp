@@ -13,13 +13,19 @@ void AccountApi::AddRoutes(ApiRouter& router)
     using Access = ApiRouter::Access;
     // Signed, but answered whatever the time stamp: this is how a device learns how far off
     // its clock is.
-    router.Add("/api/extApi/time", {Access::Public, false, ApiRouter::Bind(this, &AccountApi::Time), true});
+    router.Add("/api/extApi/time",
+        {.access = Access::Public,
+            .handler = ApiRouter::Bind(this, &AccountApi::Time),
+            .anyTimestamp = true,
+            .readsOnly = true});
     // Not guarded against replays: the query of a registration carries nothing of the device,
     // so two installs registering in the same second send the same signed query, and a
     // repeated registration only makes another empty account.
     router.Add("/api/extApi/sign/register", {Access::Public, false, ApiRouter::Bind(this, &AccountApi::Register)});
-    router.Add("/api/extApi/sign/user/login", {Access::UserEvenBlocked, false, ApiRouter::Bind(this, &AccountApi::Login)});
-    router.Add("/api/extApi/h5/userInfo", {Access::User, false, ApiRouter::Bind(this, &AccountApi::UserInfo)});
+    router.Add("/api/extApi/sign/user/login",
+        {.access = Access::UserEvenBlocked, .handler = ApiRouter::Bind(this, &AccountApi::Login), .readsOnly = true});
+    router.Add("/api/extApi/h5/userInfo",
+        {.access = Access::User, .handler = ApiRouter::Bind(this, &AccountApi::UserInfo), .readsOnly = true});
     router.Add("/api/extApi/h5/invite", {Access::User, true, ApiRouter::Bind(this, &AccountApi::Invite)});
 }
 

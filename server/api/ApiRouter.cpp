@@ -3,7 +3,9 @@
 #include "engine/net/IdempotencyKey.h"
 #include "engine/net/SignedQuery.h"
 #include "server/api/ApiFailure.h"
+#include "server/db/Database.h"
 #include "server/db/DatabaseError.h"
+#include "server/db/ReadScope.h"
 
 #include <spdlog/spdlog.h>
 
@@ -60,7 +62,8 @@ bool ApiRouter::AccountBelongsToSigningApp(const Account& account, const AppInfo
 }
 
 ApiRouter::ApiRouter(const AppRegistry& apps, Database& database, std::function<int64_t()> clock)
-    : mApps(apps), mAccounts(database), mReplays(database, kTimestampWindow), mClock(std::move(clock))
+    : mDatabase(database), mApps(apps), mAccounts(database), mReplays(database, kTimestampWindow),
+      mClock(std::move(clock))
 {
 }
 
@@ -80,18 +83,17 @@ bool ApiRouter::TakesBody(std::string_view path) const
     return found != mRoutes.end() && found->second.takesBody;
 }
 
-ApiReply ApiRouter::Handle(std::string_view path, std::string_view query, const ApiCall& call)
+template <class Work>
+std::optional<ApiReply> ApiRouter::Guarded(std::string_view path, bool atOnce, const Work& serve)
 {
-    const auto found = mRoutes.find(path);
-    // A body belongs to its upload path alone; that path takes nothing else.
-    if (found == mRoutes.end() || found->second.takesBody != call.post) {
-        return ApiReply::Failure(ApiCode::NotFound, "no such path", 404);
-    }
     try {
-        return Dispatch(found->second, query, call);
+        return serve();
     } catch (const ApiFailure& failure) {
         return ApiReply::Failure(failure.Code(), failure.what());
     } catch (const DatabaseError& error) {
+        if (atOnce && error.WouldWait()) {
+            return std::nullopt;
+        }
         if (error.Kind() == DatabaseError::Fault::BadText) {
             return ApiReply::Failure(ApiCode::BadRequest, "text is not UTF-8");
         }
@@ -106,6 +108,38 @@ ApiReply ApiRouter::Handle(std::string_view path, std::string_view query, const 
         spdlog::error("{}: {}", path, error.what());
         return ApiReply::Failure(ApiCode::Internal, "internal error");
     }
+}
+
+ApiReply ApiRouter::Handle(std::string_view path, std::string_view query, const ApiCall& call)
+{
+    const auto found = mRoutes.find(path);
+    // A body belongs to its upload path alone; that path takes nothing else.
+    if (found == mRoutes.end() || found->second.takesBody != call.post) {
+        return ApiReply::Failure(ApiCode::NotFound, "no such path", 404);
+    }
+    return *Guarded(path, false, [&] { return Serve(found->second, query, false, call); });
+}
+
+std::optional<ApiReply> ApiRouter::HandleAtOnce(std::string_view path, std::string_view query)
+{
+    const auto found = mRoutes.find(path);
+    if (found == mRoutes.end() || found->second.takesBody) {
+        return ApiReply::Failure(ApiCode::NotFound, "no such path", 404);
+    }
+    // PostgreSQL answers over the network: its round trips are for the workers.
+    if (!found->second.readsOnly || mDatabase.Kind() != Dialect::Sqlite) {
+        return std::nullopt;
+    }
+    return Guarded(path, true, [&] { return Serve(found->second, query, true, ApiCall{}); });
+}
+
+ApiReply ApiRouter::Serve(const Route& route, std::string_view query, bool atOnce, const ApiCall& call)
+{
+    if (!route.readsOnly) {
+        return Dispatch(route, query, call);
+    }
+    ReadScope reads(mDatabase, atOnce);
+    return Dispatch(route, query, call);
 }
 
 ApiReply ApiRouter::Dispatch(const Route& route, std::string_view query, const ApiCall& call)

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,9 @@ public:
         bool changesState = false; // refused when its key (or signed query) was seen before
         Handler handler;
         bool anyTimestamp = false; // the clock sync: a device whose clock is off must reach it
+        // Only reads the store: its statements share one read (see ReadScope), and on SQLite
+        // it may be answered at once on the calling thread (HandleAtOnce).
+        bool readsOnly = false;
         bool takesBody = false;    // served as a POST with a body, and only so
     };
 
@@ -62,12 +66,23 @@ public:
     // The reply to a GET (or, on a path that takes a body, a POST) of path with the raw (still
     // escaped) query text. Never throws.
     ApiReply Handle(std::string_view path, std::string_view query, const ApiCall& call = {});
+    // The same reply to a GET when it can be made on the calling thread without waiting: an
+    // unknown path, or a route that only reads, on SQLite, whose reads find no lock held against
+    // them and end within kAtOnceBudget. Empty otherwise: the request is then for Handle, on a
+    // thread that may wait. Never throws.
+    std::optional<ApiReply> HandleAtOnce(std::string_view path, std::string_view query);
     // True for a path served as a POST with a body.
     bool TakesBody(std::string_view path) const;
 
 private:
+    ApiReply Serve(const Route& route, std::string_view query, bool atOnce, const ApiCall& call);
     ApiReply Dispatch(const Route& route, std::string_view query, const ApiCall& call);
+    // Runs serve, turning what it throws into a failure reply; empty when atOnce and the
+    // store would have made it wait.
+    template <class Work>
+    std::optional<ApiReply> Guarded(std::string_view path, bool atOnce, const Work& serve);
 
+    Database& mDatabase;
     const AppRegistry& mApps;
     AccountStore mAccounts;
     ReplayStore mReplays;

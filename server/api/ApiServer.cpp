@@ -3,6 +3,23 @@
 #include "server/api/ApiService.h"
 
 namespace parkfuse::server {
+namespace {
+
+constexpr std::string_view kHealthPath = "/healthz";
+
+// Path and query of a request-target.
+std::pair<std::string_view, std::string_view> Split(std::string_view target)
+{
+    const size_t mark = target.find('?');
+    return {target.substr(0, mark), mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1)};
+}
+
+HttpAnswer ToAnswer(const ApiReply& reply)
+{
+    return {reply.status, reply.Body(), static_cast<int>(reply.code), "application/json", {}};
+}
+
+} // namespace
 
 ApiServer::ApiServer(ApiService& service, Options options) : mService(service), mFront(*this, options) {}
 
@@ -20,18 +37,27 @@ HttpAnswer ApiServer::Answer(std::string_view target)
 
 HttpAnswer ApiServer::Serve(const HttpCall& call)
 {
-    const std::string_view target = call.target;
-    const size_t mark = target.find('?');
-    const std::string_view path = target.substr(0, mark);
-    const std::string_view query = mark == std::string_view::npos ? std::string_view() : target.substr(mark + 1);
-    ApiReply reply;
-    if (path == "/healthz" && !call.post) {
-        reply = mService.Healthy() ? ApiReply::Success({{"status", "ok"}})
-                                   : ApiReply::Failure(ApiCode::Internal, "database unavailable", 503);
-    } else {
-        reply = mService.Handle(path, query, {call.post, call.body, call.peer});
+    const auto [path, query] = Split(call.target);
+    if (path == kHealthPath && !call.post) {
+        return ToAnswer(Health());
     }
-    return {reply.status, reply.Body(), static_cast<int>(reply.code), "application/json", {}};
+    return ToAnswer(mService.Handle(path, query, {call.post, call.body, call.peer}));
+}
+
+std::optional<HttpAnswer> ApiServer::AnswerAtOnce(std::string_view target)
+{
+    const auto [path, query] = Split(target);
+    if (path == kHealthPath) {
+        return mService.HealthyAtOnce() ? std::optional<HttpAnswer>(ToAnswer(Health())) : std::nullopt;
+    }
+    const auto reply = mService.HandleAtOnce(path, query);
+    return reply ? std::optional<HttpAnswer>(ToAnswer(*reply)) : std::nullopt;
+}
+
+ApiReply ApiServer::Health()
+{
+    return mService.Healthy() ? ApiReply::Success({{"status", "ok"}})
+                              : ApiReply::Failure(ApiCode::Internal, "database unavailable", 503);
 }
 
 bool ApiServer::TakesUpload(std::string_view path) const
@@ -56,12 +82,12 @@ HttpAnswer ApiServer::Refusal(int status)
     default:
         reply = ApiReply::Failure(ApiCode::NotFound, "not served", status);
     }
-    return {reply.status, reply.Body(), static_cast<int>(reply.code), "application/json", {}};
+    return ToAnswer(reply);
 }
 
 std::string ApiServer::LoggedName(std::string_view path) const
 {
-    return path == "/healthz" || mService.Knows(path) ? std::string(path) : LoggedPath(path);
+    return path == kHealthPath || mService.Knows(path) ? std::string(path) : LoggedPath(path);
 }
 
 } // namespace parkfuse::server

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/http/HttpFront.h"
+#include "server/api/ApiReply.h"
 #include "server/http/HttpHandler.h"
 
 #include <string>
@@ -10,7 +11,8 @@ namespace parkfuse::server {
 class ApiService;
 
 // The service on the HTTP front: every GET goes to the service; "/healthz" answers while
-// the database does. One log line per request: path, code, milliseconds.
+// the database does. What needs no waiting (see ApiRouter::HandleAtOnce) is answered on the
+// network thread, the rest on a worker. One log line per request: path, code, milliseconds.
 class ApiServer : private HttpHandler {
 public:
     using Options = HttpFront::Options;
@@ -31,10 +33,12 @@ public:
 
 private:
     HttpAnswer Answer(std::string_view target) override;
+    std::optional<HttpAnswer> AnswerAtOnce(std::string_view target) override;
     HttpAnswer Serve(const HttpCall& call) override;
     bool TakesUpload(std::string_view path) const override;
     HttpAnswer Refusal(int status) override;
     std::string LoggedName(std::string_view path) const override;
+    ApiReply Health();
 
     ApiService& mService;
     HttpFront mFront;

@@ -36,6 +36,11 @@ bool ApiService::Healthy()
     }
 }
 
+bool ApiService::HealthyAtOnce() const
+{
+    return mDatabase.Kind() == Dialect::Sqlite;
+}
+
 int64_t ApiService::SystemNow()
 {
     return std::chrono::duration_cast<std::chrono::seconds>(

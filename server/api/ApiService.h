@@ -32,11 +32,18 @@ public:
     {
         return mRouter.Handle(path, query, call);
     }
+    // Never throws; see ApiRouter::HandleAtOnce.
+    std::optional<ApiReply> HandleAtOnce(std::string_view path, std::string_view query)
+    {
+        return mRouter.HandleAtOnce(path, query);
+    }
     // True for the path that takes an upload's body.
     bool TakesBody(std::string_view path) const { return mRouter.TakesBody(path); }
     bool Knows(std::string_view path) const { return mRouter.Knows(path); }
     // True while the database answers.
     bool Healthy();
+    // True when Healthy waits for nothing: on SQLite, whose check stays in the process.
+    bool HealthyAtOnce() const;
 
     static int64_t SystemNow();
 

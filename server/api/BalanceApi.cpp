@@ -52,7 +52,8 @@ void BalanceApi::AddRoutes(ApiRouter& router)
 {
     using Access = ApiRouter::Access;
     router.Add("/api/extApi/sign/user/data/change", {Access::User, true, ApiRouter::Bind(this, &BalanceApi::Change)});
-    router.Add("/api/extApi/sign/user/data/query", {Access::User, false, ApiRouter::Bind(this, &BalanceApi::Query)});
+    router.Add("/api/extApi/sign/user/data/query",
+        {.access = Access::User, .handler = ApiRouter::Bind(this, &BalanceApi::Query), .readsOnly = true});
     router.Add("/api/extApi/h5/withdraw", {Access::User, true, ApiRouter::Bind(this, &BalanceApi::Withdraw)});
 }
 

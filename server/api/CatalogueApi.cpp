@@ -12,11 +12,15 @@ constexpr int64_t kMaxCount = 100;
 void CatalogueApi::AddRoutes(ApiRouter& router)
 {
     using Access = ApiRouter::Access;
-    router.Add("/api/extApi/h5/products", {Access::User, false, ApiRouter::Bind(this, &CatalogueApi::Products)});
-    router.Add("/api/extApi/h5/countries", {Access::User, false, ApiRouter::Bind(this, &CatalogueApi::Countries)});
+    router.Add("/api/extApi/h5/products",
+        {.access = Access::User, .handler = ApiRouter::Bind(this, &CatalogueApi::Products), .readsOnly = true});
+    router.Add("/api/extApi/h5/countries",
+        {.access = Access::User, .handler = ApiRouter::Bind(this, &CatalogueApi::Countries), .readsOnly = true});
     // The client asks for ads and promotions at start-up, before it may have an account.
-    router.Add("/api/extApi/new/switchAds", {Access::Public, false, ApiRouter::Bind(this, &CatalogueApi::AdAccounts)});
-    router.Add("/api/extApi/new/mutualPush", {Access::Public, false, ApiRouter::Bind(this, &CatalogueApi::Promotions)});
+    router.Add("/api/extApi/new/switchAds",
+        {.access = Access::Public, .handler = ApiRouter::Bind(this, &CatalogueApi::AdAccounts), .readsOnly = true});
+    router.Add("/api/extApi/new/mutualPush",
+        {.access = Access::Public, .handler = ApiRouter::Bind(this, &CatalogueApi::Promotions), .readsOnly = true});
     router.Add("/api/extApi/new/mutualPushCount",
         {Access::Public, true, ApiRouter::Bind(this, &CatalogueApi::CountPromotion)});
 }

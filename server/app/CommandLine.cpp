@@ -80,10 +80,14 @@ int CommandLine::Main(int argc, char** argv)
     app.add_option("--app-secret", options.appSecrets, "override the seed's application keys; PARKFUSE_SERVER_APP_SECRET")
         ->envname("PARKFUSE_SERVER_APP_SECRET")
         ->option_text("APPKEY=SECRET,...");
-    app.add_option("--threads", options.threads, "database worker threads (default 4)")
+    app.add_option("--threads", options.threads,
+           "database worker threads (default: one per core, at least 4 and at most 16; here "
+               + std::to_string(ServerOptions::DefaultWorkers()) + ")")
         ->check(CLI::Range(1, 1024))
         ->option_text("N");
-    app.add_option("--io-threads", options.ioThreads, "network threads (default 2)")
+    app.add_option("--io-threads", options.ioThreads,
+           "network threads (default: one per core, at least 2 and at most 16; here "
+               + std::to_string(ServerOptions::DefaultIoThreads()) + ")")
         ->check(CLI::Range(1, 64))
         ->option_text("N");
     app.add_option("--max-connections", options.maxConnections,

@@ -1,20 +1,17 @@
 #include "server/app/ServerLog.h"
 
-#include <spdlog/async.h>
-#include <spdlog/sinks/stdout_sinks.h>
+#include "server/app/BufferedLogSink.h"
+
 #include <spdlog/spdlog.h>
+
+#include <unistd.h>
 
 namespace parkfuse::server {
 
 void ServerLog::Install(const std::string& level)
 {
-    constexpr size_t kQueuedLines = 8192;
-    spdlog::init_thread_pool(kQueuedLines, 1);
-    auto sink = std::make_shared<spdlog::sinks::stderr_sink_mt>();
-    // A full queue makes the request wait rather than drop its line.
-    auto logger = std::make_shared<spdlog::async_logger>(
-        "parkfuse-server", sink, spdlog::thread_pool(), spdlog::async_overflow_policy::block);
-    spdlog::set_default_logger(logger);
+    auto sink = std::make_shared<BufferedLogSink>(STDERR_FILENO);
+    spdlog::set_default_logger(std::make_shared<spdlog::logger>("parkfuse-server", std::move(sink)));
     spdlog::set_pattern("%Y-%m-%d %H:%M:%S.%e %l %v");
     spdlog::set_level(spdlog::level::from_str(level));
     spdlog::flush_on(spdlog::level::warn);
@@ -22,6 +19,7 @@ void ServerLog::Install(const std::string& level)
 
 void ServerLog::Shutdown()
 {
+    spdlog::default_logger()->flush();
     spdlog::shutdown();
 }
 

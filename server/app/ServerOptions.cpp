@@ -6,8 +6,31 @@
 #include <charconv>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
+
+#include <sched.h>
 
 namespace parkfuse::server {
+
+size_t ServerOptions::Cores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+        return std::max(1, CPU_COUNT(&set));
+    }
+    return std::max(1u, std::thread::hardware_concurrency());
+}
+
+size_t ServerOptions::DefaultIoThreads()
+{
+    return std::clamp(Cores(), kMinIoThreads, kMaxIoThreads);
+}
+
+size_t ServerOptions::DefaultWorkers()
+{
+    return std::clamp(Cores(), kMinWorkers, kMaxWorkers);
+}
 
 std::string ServerOptions::DataFolder()
 {

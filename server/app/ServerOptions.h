@@ -16,8 +16,8 @@ struct ServerOptions {
     std::string seed;
     std::string tables; // the game's Data folder, whose tables the earning rules read
     std::string appSecrets; // "APPKEY=SECRET,..." overriding the seed's secrets
-    size_t threads = 4;           // database workers
-    size_t ioThreads = 2;         // network threads
+    size_t threads = DefaultWorkers();     // database workers
+    size_t ioThreads = DefaultIoThreads(); // network threads
     size_t maxConnections = 1000;
     size_t maxPerAddress = 256;   // open connections of one source address; 0: no limit
     double requestTimeout = 10;   // seconds for a whole request, from its first byte
@@ -27,6 +27,19 @@ struct ServerOptions {
     double dbWait = 60;           // seconds to wait for PostgreSQL at start
     std::string logLevel = "info";
 
+    static constexpr size_t kMinIoThreads = 2;
+    static constexpr size_t kMaxIoThreads = 16;
+    static constexpr size_t kMinWorkers = 4;
+    static constexpr size_t kMaxWorkers = 16;
+    // One network thread per core the process may run on, within kMinIoThreads..kMaxIoThreads:
+    // they answer most requests themselves (see HttpHandler::AnswerAtOnce).
+    static size_t DefaultIoThreads();
+    // One worker per core, within kMinWorkers..kMaxWorkers: on PostgreSQL each waits for its
+    // round trips, so more of them keep the database busy; SQLite's writers take turns at
+    // the write gate whatever their number. Every process holds a connection per worker.
+    static size_t DefaultWorkers();
+    // The cores the process may run on (its affinity mask), at least 1.
+    static size_t Cores();
     // The data folder: $XDG_DATA_HOME/parkfuse, else ~/.local/share/parkfuse.
     static std::string DataFolder();
     std::string DatabasePath() const;

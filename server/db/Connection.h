@@ -2,11 +2,16 @@
 
 #include "server/db/Statement.h"
 
+#include <chrono>
 #include <string_view>
 
 namespace parkfuse::server {
 
 class WriteGate;
+
+// How long the reads of one request may run on a thread that must not wait (a network
+// thread); many times what a request's reads take.
+inline constexpr std::chrono::milliseconds kAtOnceBudget{2};
 
 // Which SQL a connection speaks where the two stores differ (schema, locking).
 enum class Dialect { Sqlite, Postgres };
@@ -32,6 +37,13 @@ public:
     virtual bool Usable() const { return true; }
     // The gate its write transactions pass; null when there is none.
     virtual WriteGate* Gate() const { return nullptr; }
+    // Begins and ends the reads of one request (see ReadScope): on SQLite one read transaction,
+    // so that its statements take the read lock once, and in it a statement that would write
+    // is refused. atOnce: a statement that would wait for a lock held elsewhere, or runs past
+    // kAtOnceBudget, fails with DatabaseError (WouldWait) instead.
+    virtual void BeginRead(bool /*atOnce*/) {}
+    // Never throws.
+    virtual void EndRead() {}
 };
 
 } // namespace parkfuse::server

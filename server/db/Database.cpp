@@ -2,6 +2,7 @@
 
 #include "server/db/DatabaseError.h"
 #include "server/db/PgConnection.h"
+#include "server/db/ReadScope.h"
 #include "server/db/Schema.h"
 
 #include <algorithm>
@@ -26,14 +27,14 @@ std::string Database::Redacted(const std::string& url)
 }
 
 Database::Lease::Lease(Database& owner, std::unique_ptr<Connection> connection)
-    : mOwner(&owner), mConnection(std::move(connection))
+    : mOwner(&owner), mOwned(std::move(connection)), mConnection(mOwned.get())
 {
 }
 
 Database::Lease::~Lease()
 {
-    if (mConnection) {
-        mOwner->Release(std::move(mConnection));
+    if (mOwned) {
+        mOwner->Release(std::move(mOwned));
     }
 }
 
@@ -72,6 +73,14 @@ Database::~Database()
 }
 
 Database::Lease Database::Acquire()
+{
+    if (Connection* scoped = ReadScope::Pinned(*this)) {
+        return Lease(*scoped);
+    }
+    return AcquireFromPool();
+}
+
+Database::Lease Database::AcquireFromPool()
 {
     {
         std::lock_guard lock(mMutex);

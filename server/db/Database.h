@@ -27,10 +27,12 @@ public:
     static constexpr int kPassiveFrames = 256;  // a commit past this wakes the checkpointer
     static constexpr int kRestartFrames = 1024; // 4 MiB of 4 KiB pages
 
-    // A connection borrowed from the pool; returns it when destroyed.
+    // A connection borrowed from the pool; returns it when destroyed. Within a ReadScope, the
+    // scope's connection, which stays with the scope.
     class Lease {
     public:
         Lease(Database& owner, std::unique_ptr<Connection> connection);
+        explicit Lease(Connection& scoped) : mConnection(&scoped) {}
         Lease(Lease&&) noexcept = default;
         Lease(const Lease&) = delete;
         Lease& operator=(const Lease&) = delete;
@@ -38,11 +40,12 @@ public:
         ~Lease();
 
         Connection& operator*() const { return *mConnection; }
-        Connection* operator->() const { return mConnection.get(); }
+        Connection* operator->() const { return mConnection; }
 
     private:
-        Database* mOwner;
-        std::unique_ptr<Connection> mConnection;
+        Database* mOwner = nullptr;
+        std::unique_ptr<Connection> mOwned;
+        Connection* mConnection;
     };
 
     // Opens the file or connects, creating the schema or bringing it up to date. Throws
@@ -52,9 +55,9 @@ public:
     Database& operator=(const Database&) = delete;
     ~Database();
 
-    // A pooled connection. While PostgreSQL cannot be reached, new connections are tried
-    // with growing pauses and DatabaseError (Unavailable) is thrown meanwhile; the outage is
-    // logged once when it begins and once when it ends.
+    // A pooled connection (the ReadScope's, within one). While PostgreSQL cannot be reached,
+    // new connections are tried with growing pauses and DatabaseError (Unavailable) is thrown
+    // meanwhile; the outage is logged once when it begins and once when it ends.
     Lease Acquire();
     // The file, or the URL without its password: safe to log.
     const std::string& Path() const { return mShownPath; }
@@ -67,6 +70,9 @@ public:
     static std::string Redacted(const std::string& location);
 
 private:
+    friend class ReadScope;
+
+    Lease AcquireFromPool();
     void Release(std::unique_ptr<Connection> connection);
     void CheckpointLoop();
     void OnCommit(int frames);

@@ -9,6 +9,10 @@ DatabaseError::DatabaseError(int code, const std::string& message) : std::runtim
     if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
         mFault = Fault::Unique;
     }
+    const int primary = code & 0xff;
+    if (primary == SQLITE_BUSY || primary == SQLITE_LOCKED || primary == SQLITE_INTERRUPT) {
+        mFault = Fault::WouldWait;
+    }
 }
 
 } // namespace parkfuse::server

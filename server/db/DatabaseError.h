@@ -13,6 +13,7 @@ public:
         Unique,      // a violated UNIQUE or PRIMARY KEY constraint
         Unavailable, // the database cannot be reached; nothing was changed
         BadText,     // text the database cannot store (not UTF-8)
+        WouldWait,   // a lock held elsewhere, or a statement past its time budget (see ReadScope)
     };
 
     // code is SQLite's extended result code.
@@ -23,6 +24,7 @@ public:
     Fault Kind() const { return mFault; }
     bool IsUniqueViolation() const { return mFault == Fault::Unique; }
     bool IsUnavailable() const { return mFault == Fault::Unavailable; }
+    bool WouldWait() const { return mFault == Fault::WouldWait; }
 
 private:
     int mCode = 0;

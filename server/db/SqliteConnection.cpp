@@ -36,6 +36,14 @@ int RetrySoon(void*, int attempts)
     return 1;
 }
 
+// SQLite calls it every kProgressSteps virtual machine steps; non-zero interrupts the statement.
+constexpr int kProgressSteps = 1000;
+
+int PastDeadline(void* deadline)
+{
+    return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point*>(deadline) ? 1 : 0;
+}
+
 int OnWalCommit(void* hook, sqlite3*, const char*, int frames)
 {
     (*static_cast<SqliteConnection::CommitHook*>(hook))(frames);
@@ -76,7 +84,7 @@ SqliteConnection::~SqliteConnection()
 
 Statement SqliteConnection::Prepare(std::string_view sql)
 {
-    auto found = mStatements.find(std::string(sql));
+    auto found = mStatements.find(sql);
     if (found != mStatements.end()) {
         return Statement(found->second.get());
     }
@@ -87,7 +95,7 @@ Statement SqliteConnection::Prepare(std::string_view sql)
         throw DatabaseError(sqlite3_extended_errcode(mDb), sqlite3_errmsg(mDb));
     }
     auto& cursor = mStatements[std::string(sql)];
-    cursor = std::make_unique<SqliteCursor>(stmt);
+    cursor = std::make_unique<SqliteCursor>(stmt, &mReadOnly);
     return Statement(cursor.get());
 }
 
@@ -99,6 +107,52 @@ void SqliteConnection::Exec(const char* sql)
         std::string message = error != nullptr ? error : sqlite3_errstr(rc);
         sqlite3_free(error);
         throw DatabaseError(sqlite3_extended_errcode(mDb), message);
+    }
+}
+
+void SqliteConnection::Control(std::string_view sql)
+{
+    // Outside the read-only guard: transaction control writes nothing.
+    const bool readOnly = mReadOnly;
+    mReadOnly = false;
+    try {
+        Prepare(sql).Run();
+    } catch (...) {
+        mReadOnly = readOnly;
+        throw;
+    }
+    mReadOnly = readOnly;
+}
+
+void SqliteConnection::BeginRead(bool atOnce)
+{
+    mAtOnce = atOnce;
+    if (atOnce) {
+        // No busy handler: a lock held elsewhere fails the statement at once.
+        sqlite3_busy_handler(mDb, nullptr, nullptr);
+        mDeadline = std::chrono::steady_clock::now() + kAtOnceBudget;
+        sqlite3_progress_handler(mDb, kProgressSteps, &PastDeadline, &mDeadline);
+    }
+    // Deferred: the read lock is taken by the first statement and held to the end.
+    Control("BEGIN");
+    mReadOnly = true;
+}
+
+void SqliteConnection::EndRead()
+{
+    mReadOnly = false;
+    if (mAtOnce) {
+        sqlite3_progress_handler(mDb, 0, nullptr, nullptr);
+        sqlite3_busy_timeout(mDb, kBusyTimeoutMs);
+        mAtOnce = false;
+    }
+    // Ending a read transaction releases its lock and waits for nothing.
+    if (sqlite3_get_autocommit(mDb) == 0) {
+        try {
+            Control("COMMIT");
+        } catch (const DatabaseError&) {
+            sqlite3_exec(mDb, "ROLLBACK", nullptr, nullptr, nullptr);
+        }
     }
 }
 

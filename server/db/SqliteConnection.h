@@ -3,9 +3,9 @@
 #include "server/db/Connection.h"
 #include "server/db/SqliteCursor.h"
 
-#include <memory>
-
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -34,6 +34,8 @@ public:
     void Commit() override { Exec("COMMIT"); }
     int64_t Changes() const override;
     WriteGate* Gate() const override { return mGate; }
+    void BeginRead(bool atOnce) override;
+    void EndRead() override;
     // Copies the WAL into the database as far as readers allow, without waiting; the
     // number of frames in the log.
     int Checkpoint();
@@ -43,10 +45,21 @@ public:
     bool RestartLog();
 
 private:
+    // Steps a cached statement of transaction control.
+    void Control(std::string_view sql);
+
     sqlite3* mDb = nullptr;
-    std::unordered_map<std::string, std::unique_ptr<SqliteCursor>> mStatements;
+    // Looked up by the text as given, without a copy.
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const { return std::hash<std::string_view>{}(text); }
+    };
+    std::unordered_map<std::string, std::unique_ptr<SqliteCursor>, TextHash, std::equal_to<>> mStatements;
     CommitHook mOnCommit;
     WriteGate* mGate;
+    bool mReadOnly = false;
+    bool mAtOnce = false;
+    std::chrono::steady_clock::time_point mDeadline{};
 };
 
 } // namespace parkfuse::server

@@ -46,6 +46,9 @@ void SqliteCursor::BindNull(int index)
 
 bool SqliteCursor::Step()
 {
+    if (*mReadOnly && sqlite3_stmt_readonly(mStmt) == 0) {
+        throw DatabaseError(DatabaseError::Fault::Other, "a write among the reads of a request");
+    }
     const int rc = sqlite3_step(mStmt);
     if (rc == SQLITE_ROW) {
         return true;

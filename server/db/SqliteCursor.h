@@ -9,7 +9,8 @@ namespace parkfuse::server {
 // A prepared SQLite statement; finalized with its cursor.
 class SqliteCursor : public Cursor {
 public:
-    explicit SqliteCursor(sqlite3_stmt* stmt) : mStmt(stmt) {}
+    // readOnly: while it is true, a statement that would write is refused.
+    SqliteCursor(sqlite3_stmt* stmt, const bool* readOnly) : mStmt(stmt), mReadOnly(readOnly) {}
     SqliteCursor(const SqliteCursor&) = delete;
     SqliteCursor& operator=(const SqliteCursor&) = delete;
     ~SqliteCursor() override;
@@ -25,6 +26,7 @@ public:
 
 private:
     sqlite3_stmt* mStmt;
+    const bool* mReadOnly;
 };
 
 } // namespace parkfuse::server

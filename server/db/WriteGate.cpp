@@ -19,25 +19,26 @@ WriteGate::Pass::~Pass()
 void WriteGate::Enter()
 {
     std::unique_lock lock(mMutex);
-    mChanged.wait(lock, [this] { return !mClosed; });
-    ++mInside;
+    mTurn.wait(lock, [this] { return !mClosed && !mBusy; });
+    mBusy = true;
 }
 
 void WriteGate::Leave()
 {
     {
         std::lock_guard lock(mMutex);
-        --mInside;
+        mBusy = false;
     }
-    mChanged.notify_all();
+    mIdle.notify_all();
+    mTurn.notify_one();
 }
 
 void WriteGate::Close()
 {
     std::unique_lock lock(mMutex);
-    mChanged.wait(lock, [this] { return !mClosed; });
+    mIdle.wait(lock, [this] { return !mClosed; });
     mClosed = true;
-    mChanged.wait(lock, [this] { return mInside == 0; });
+    mIdle.wait(lock, [this] { return !mBusy; });
 }
 
 void WriteGate::Open()
@@ -46,7 +47,8 @@ void WriteGate::Open()
         std::lock_guard lock(mMutex);
         mClosed = false;
     }
-    mChanged.notify_all();
+    mIdle.notify_all();
+    mTurn.notify_all();
 }
 
 } // namespace parkfuse::server

@@ -5,8 +5,11 @@
 
 namespace parkfuse::server {
 
-// Lets write transactions through, except while the write-ahead log is being restarted: the
-// restart closes the gate, waits for the transactions inside and then works alone. Closing
+// Lets write transactions through one at a time, and none while the write-ahead log is being
+// restarted. One at a time, because SQLite has one writer anyway: writers that met at its
+// write lock would sleep in its busy handler, for milliseconds, between tries, and the more
+// workers the fewer commits a second; here the next one goes in the moment the last leaves.
+// The restart closes the gate, waits for the transaction inside and then works alone; closing
 // takes precedence over entering, so a steady stream of writers cannot keep the log growing.
 class WriteGate {
 public:
@@ -38,8 +41,9 @@ private:
     void Open();
 
     std::mutex mMutex;
-    std::condition_variable mChanged;
-    int mInside = 0;
+    std::condition_variable mTurn; // writers wait for theirs
+    std::condition_variable mIdle; // the restart waits for the gate to empty
+    bool mBusy = false;            // a transaction is inside
     bool mClosed = false;
 };
 

@@ -20,13 +20,15 @@ class HttpHandler;
 
 // An event-driven HTTP/1.1 front (Boost.Beast on Asio): a few network threads serve every
 // connection, with keep-alive and pipelining, limits on the request head and body, a
-// deadline for each request and a cap on open connections; the handler runs on a pool of
-// worker threads of its own. Each network thread runs an io context of its own, and each
-// connection stays on one of them, so connections need no locks.
+// deadline for each request and a cap on open connections. What the handler can answer
+// without waiting (HttpHandler::AnswerAtOnce) is answered on the network thread that read the
+// request; the rest runs on a pool of worker threads of its own, so that nothing slow holds a
+// network thread. Each network thread runs an io context of its own, and each connection
+// stays on one of them, so connections need no locks.
 class HttpFront {
 public:
     struct Options {
-        size_t ioThreads = 2;
+        size_t ioThreads = 2;         // (the server's own defaults follow the machine: ServerOptions)
         size_t workers = 4;           // handler threads (database work)
         size_t maxConnections = 1000; // stalled, then idle ones make room for new ones
         size_t maxPerSource = 256;    // of one source address (see HttpSession::SourceOf); 0: no limit

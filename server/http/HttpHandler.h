@@ -4,19 +4,25 @@
 #include "server/http/HttpCall.h"
 #include "server/http/LoggedPath.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace parkfuse::server {
 
-// What the HTTP front serves. Answer runs on a worker thread, never on a network thread,
-// and may be called from several workers at once.
+// What the HTTP front serves. A request goes first to AnswerAtOnce, on the network thread
+// that read it; what that leaves goes to Answer on a worker thread. Both may be called from
+// several threads at once.
 class HttpHandler {
 public:
     virtual ~HttpHandler() = default;
 
     // The answer to a GET of target (the request-target as sent: path, "?", query).
     virtual HttpAnswer Answer(std::string_view target) = 0;
+    // The same answer when it can be made without waiting for anything (a lock, a round trip,
+    // a long computation): a network thread serves many connections and must never be held.
+    // Empty sends the request to Answer.
+    virtual std::optional<HttpAnswer> AnswerAtOnce(std::string_view /*target*/) { return std::nullopt; }
     // The whole answer to a request the front refuses itself: 400 (unreadable), 404 (not a
     // method served), 413 (body too large) or 431 (head too large). Runs on a network thread.
     virtual HttpAnswer Refusal(int status) = 0;

@@ -257,31 +257,50 @@ void HttpSession::Dispatch(const Request& request)
 {
     SetPhase(Phase::Busy);
     const bool keepAlive = request.keep_alive();
+    HttpHandler& handler = mContext.handler;
+    const std::string_view target(request.target().data(), request.target().size());
+    // What needs no waiting is answered here: handing it to a worker and back would cost two
+    // thread wake-ups, more than most answers take.
+    // An upload's body is for the workers: only a GET is answered here.
+    if (!handler.TakesForms() && request.method() != http::verb::post) {
+        const auto start = std::chrono::steady_clock::now();
+        if (auto answer = handler.AnswerAtOnce(target)) {
+            LogServed(handler, target, answer->code, start);
+            Write(std::move(*answer), keepAlive);
+            return;
+        }
+    }
     // Keeps the io context running while the answer is made, even when nothing else is.
     auto work = std::make_shared<asio::executor_work_guard<asio::io_context::executor_type>>(
         mContext.io.get_executor());
     HttpCall call;
     call.post = request.method() == http::verb::post;
-    call.target = std::string(request.target().data(), request.target().size());
+    call.target = std::string(target);
     call.peer = mSource;
-    if (mContext.handler.TakesForms()) {
+    if (handler.TakesForms()) {
         const auto cookie = request[http::field::cookie];
         call.cookie = std::string(cookie.data(), cookie.size());
     }
     if (call.post) {
         call.body = request.body();
     }
-    mContext.workers.Post([self = shared_from_this(), call = std::move(call), keepAlive, work = std::move(work)] {
-        const std::string& target = call.target;
-        const auto start = std::chrono::steady_clock::now();
-        HttpHandler& handler = self->mContext.handler;
-        HttpAnswer answer = handler.Serve(call);
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-        spdlog::info("{} code={} {:.3f}ms", handler.LoggedName(std::string_view(target).substr(0, target.find('?'))),
-            answer.code, ms);
-        asio::post(self->mStream.get_executor(),
-            [self, answer = std::move(answer), keepAlive, work]() mutable { self->Write(std::move(answer), keepAlive); });
-    });
+    mContext.workers.Post(
+        [self = shared_from_this(), call = std::move(call), keepAlive, work = std::move(work)] {
+            const auto start = std::chrono::steady_clock::now();
+            HttpHandler& served = self->mContext.handler;
+            HttpAnswer answer = served.Serve(call);
+            LogServed(served, call.target, answer.code, start);
+            asio::post(self->mStream.get_executor(), [self, answer = std::move(answer), keepAlive, work]() mutable {
+                self->Write(std::move(answer), keepAlive);
+            });
+        });
+}
+
+void HttpSession::LogServed(
+    const HttpHandler& handler, std::string_view target, int code, std::chrono::steady_clock::time_point start)
+{
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    spdlog::info("{} code={} {:.3f}ms", handler.LoggedName(target.substr(0, target.find('?'))), code, ms);
 }
 
 void HttpSession::Refuse(int status, const std::string& what)

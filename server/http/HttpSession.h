@@ -25,7 +25,8 @@ class WorkerPool;
 struct HttpAnswer;
 
 // One client connection: reads requests one after another (pipelined ones included, in
-// order), hands each to the worker pool and writes its reply. A new connection must send
+// order), answers each at once where the handler can, else hands it to the worker pool, and
+// writes its reply. A new connection must send
 // its first byte within the first-byte time-out, a whole request must arrive within the head
 // deadline from its first byte, and a connection waiting for its next request is closed
 // after the idle time-out. Counts the bytes of the request arriving, so that the front can
@@ -73,6 +74,9 @@ private:
     // The upload path alone may bring a body past the common bound, up to its own.
     bool BodyWithinItsBound();
     void Dispatch(const Request& request);
+    // The request's log line: path as the handler names it, code, milliseconds since start.
+    static void LogServed(
+        const HttpHandler& handler, std::string_view target, int code, std::chrono::steady_clock::time_point start);
     void Refuse(int status, const std::string& what);
     void Write(HttpAnswer answer, bool keepAlive);
     void Linger();

@@ -69,7 +69,8 @@ for f in "$root$gamedir/parkfuse" "$root$sbindir/parkfuse-server" "$share/parkfu
     "$share/icons/hicolor/scalable/apps/$app.svg" "$root$mandir/man6/parkfuse.6.gz" \
     "$root$mandir/man8/parkfuse-server.8.gz" "$root$unitdir/parkfuse-server.service" \
     "$root$sysconfdir/parkfuse/server.env" "$root$sysconfdir/parkfuse/settings.json" \
-    "$share/doc/parkfuse/copyright" "$share/doc/parkfuse/changelog.gz" "$share/lintian/overrides/parkfuse"; do
+    "$share/doc/parkfuse/copyright" "$share/doc/parkfuse/changelog.gz" "$share/lintian/overrides/parkfuse" \
+    "$share/doc/parkfuse/examples/haproxy.cfg"; do
     need_file "$f"
 done
 # Every asset, written and generated, by folder.

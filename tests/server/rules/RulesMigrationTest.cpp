@@ -28,17 +28,16 @@ TEST_P(RulesMigrationTest, AnOlderDatabaseGainsTheRulesWhichLearnEachAccountsPas
                 BalanceStore::Outcome::Applied);
         }
         auto connection = database.Acquire();
-        // As a version-3 database: without the tables of the later versions.
+        // Back to version 3: without the tables of the rules and of every later version.
         for (const char* table : {"cloud_saves", "recovery_codes", "recovery_failures", "rule_breaks", "account_holds",
                  "earning_progress", "earning_accounts", "earning_rules"}) {
-            connection->Exec((std::string("DROP TABLE ") + table).c_str());
+            connection->Exec((std::string("DROP TABLE IF EXISTS ") + table).c_str());
         }
         connection->Exec("DROP INDEX ledger_user");
         connection->Exec("DELETE FROM schema_version WHERE version > 3");
     }
     Database database(store.Location());
     EXPECT_EQ(database.Migrated(), Schema::Latest() - 3);
-    EXPECT_EQ(Schema::Latest(), 5) << "the rules' step is 4, the cloud saves' 5";
     const EarningRules rules(std::make_shared<const RuleBook>(TestTables()));
     BalanceStore balances(database);
     auto claim = [&](int level) {
