@@ -89,7 +89,6 @@ void CloudSaveApi::AddRoutes(ApiRouter& router)
 
 nlohmann::json CloudSaveApi::Upload(const ApiRequest& request)
 {
-    ApiRouter::RequireOwnApp(request);
     const std::string_view body = request.Body();
     if (body.empty()) {
         throw ApiFailure(ApiCode::BadRequest, "missing save");
@@ -117,7 +116,6 @@ nlohmann::json CloudSaveApi::Upload(const ApiRequest& request)
 
 nlohmann::json CloudSaveApi::List(const ApiRequest& request)
 {
-    ApiRouter::RequireOwnApp(request);
     const std::string install = InstallOf(request, false);
     nlohmann::json list = nlohmann::json::array();
     for (const auto& meta : mSaves.List(request.User().userId)) {
@@ -128,7 +126,6 @@ nlohmann::json CloudSaveApi::List(const ApiRequest& request)
 
 nlohmann::json CloudSaveApi::Fetch(const ApiRequest& request)
 {
-    ApiRouter::RequireOwnApp(request);
     const std::string install = InstallOf(request, false);
     const auto found = mSaves.Fetch(request.User().userId, OptionalInteger(request, Protocol::kSaveIdParam));
     if (!found) {
