@@ -1,8 +1,9 @@
 // A closed-loop HTTP load client for the server's speed benchmark (bench/server_speed.sh), as
 // wrk is, but able to sign: each connection sends its next request as soon as the last is
-// answered. --write sends signed balance changes, each with a fresh time stamp, idempotency key
-// and signature (wrk can repeat one query only), from an account of its own per connection,
-// registered first on its port; --target sends one request-target throughout. Connections are
+// answered. --write sends signed balance changes (spendings of one diamond, "Cost_Car_1", which
+// the earning rules let through), each with a fresh time stamp, idempotency key and signature
+// (wrk can repeat one query only), from an account of its own per connection, registered and
+// credited first on its port; --target sends one request-target throughout. Connections are
 // shared out over the ports in turn. Prints one line:
 //   requests/s R p50 MS p99 MS errors N
 // (errors: no reply, a status other than 200 or a code other than 0). --print PATH registers an
@@ -69,21 +70,35 @@ std::string Signed(const server::AppInfo& app, net::QueryParams params)
     return net::SignedQuery::Build(all, app.secret);
 }
 
-// A new account on the server at port; a made-up id where the port serves no accounts (a
-// trivial handler).
-std::string Register(int port, const server::AppInfo& app)
+// The reply's data; an empty object when there was none.
+nlohmann::json Data(httplib::Client& client, const std::string& target)
 {
-    httplib::Client client("127.0.0.1", port);
-    client.set_url_encode(false);
-    const auto reply = client.Get(std::string(kRegister) + "?" + Signed(app, {}));
-    std::string user;
+    const auto reply = client.Get(target);
     if (reply && reply->status == 200) {
         const auto body = nlohmann::json::parse(reply->body, nullptr, false);
         if (body.is_object() && body.contains("data") && body["data"].is_object()) {
-            user = body["data"].value("userId", "");
+            return body["data"];
         }
     }
-    return user.empty() ? std::string(32, '0') : user;
+    return nlohmann::json::object();
+}
+
+// A new account on the server at port, credited once with enough for every spending the
+// writes make; a made-up id where the port serves no accounts (a trivial handler).
+std::string Register(int port, const server::AppInfo& app, bool credit)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_url_encode(false);
+    const std::string user = Data(client, std::string(kRegister) + "?" + Signed(app, {})).value("userId", "");
+    if (user.empty()) {
+        return std::string(32, '0');
+    }
+    if (credit) {
+        Data(client, std::string(kChange) + "?"
+                + Signed(app, {{"userId", user}, {"dataKey", app.currency}, {"value", "1000000"}, {"source", "bench"},
+                    {"type", "increase"}}));
+    }
+    return user;
 }
 
 // What one thread measured.
@@ -115,8 +130,8 @@ private:
             return mTarget;
         }
         return std::string(kChange) + "?"
-            + Signed(*mApp, {{"userId", mUser}, {"dataKey", mApp->currency}, {"value", "1"}, {"source", "bench"},
-                {"type", "increase"}, {std::string(net::IdempotencyKey::kParam), net::IdempotencyKey::Make(mInstall, ++mSequence)}});
+            + Signed(*mApp, {{"userId", mUser}, {"dataKey", mApp->currency}, {"value", "1"}, {"source", "Cost_Car_1"},
+                {"type", "decrease"}, {std::string(net::IdempotencyKey::kParam), net::IdempotencyKey::Make(mInstall, ++mSequence)}});
     }
 
     void Connect()
@@ -163,7 +178,9 @@ private:
     void Receive()
     {
         mParser.emplace();
-        mParser->body_limit(boost::none); // a whole catalogue may be megabytes
+        // A whole catalogue may be megabytes. (Not boost::none: Boost 1.74 compares a
+        // Content-Length against an empty limit as larger.)
+        mParser->body_limit(std::uint64_t{1} << 30);
         http::async_read(mSocket, mBuffer, *mParser, [self = shared_from_this()](boost::system::error_code error, size_t) {
             const auto now = Clock::now();
             if (error) {
@@ -256,14 +273,14 @@ int main(int argc, char** argv)
     }
     const server::AppInfo app = server::Seed::Load(settings.seed).apps.front();
     if (!settings.print.empty()) {
-        const std::string user = Register(settings.ports.front(), app);
+        const std::string user = Register(settings.ports.front(), app, false);
         std::printf("%s?%s\n", settings.print.c_str(), Signed(app, {{"userId", user}, {"dataKey", app.currency}}).c_str());
         return 0;
     }
     std::vector<std::string> users;
     if (settings.write) {
         for (int i = 0; i < settings.connections; ++i) {
-            users.push_back(Register(settings.ports[static_cast<size_t>(i) % settings.ports.size()], app));
+            users.push_back(Register(settings.ports[static_cast<size_t>(i) % settings.ports.size()], app, true));
         }
     }
 

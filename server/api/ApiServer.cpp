@@ -39,7 +39,7 @@ HttpAnswer ApiServer::Serve(const HttpCall& call)
 {
     const auto [path, query] = Split(call.target);
     if (path == kHealthPath && !call.post) {
-        return ToAnswer(Health());
+        return ToAnswer(Health(mService.Healthy()));
     }
     return ToAnswer(mService.Handle(path, query, {call.post, call.body, call.peer}));
 }
@@ -48,16 +48,17 @@ std::optional<HttpAnswer> ApiServer::AnswerAtOnce(std::string_view target)
 {
     const auto [path, query] = Split(target);
     if (path == kHealthPath) {
-        return mService.HealthyAtOnce() ? std::optional<HttpAnswer>(ToAnswer(Health())) : std::nullopt;
+        const auto healthy = mService.HealthyAtOnce();
+        return healthy ? std::optional<HttpAnswer>(ToAnswer(Health(*healthy))) : std::nullopt;
     }
     const auto reply = mService.HandleAtOnce(path, query);
     return reply ? std::optional<HttpAnswer>(ToAnswer(*reply)) : std::nullopt;
 }
 
-ApiReply ApiServer::Health()
+ApiReply ApiServer::Health(bool healthy)
 {
-    return mService.Healthy() ? ApiReply::Success({{"status", "ok"}})
-                              : ApiReply::Failure(ApiCode::Internal, "database unavailable", 503);
+    return healthy ? ApiReply::Success({{"status", "ok"}})
+                   : ApiReply::Failure(ApiCode::Internal, "database unavailable", 503);
 }
 
 bool ApiServer::TakesUpload(std::string_view path) const

@@ -38,7 +38,7 @@ private:
     bool TakesUpload(std::string_view path) const override;
     HttpAnswer Refusal(int status) override;
     std::string LoggedName(std::string_view path) const override;
-    ApiReply Health();
+    static ApiReply Health(bool healthy);
 
     ApiService& mService;
     HttpFront mFront;

@@ -1,6 +1,8 @@
 #include "server/api/ApiService.h"
 
 #include "server/db/Database.h"
+#include "server/db/DatabaseError.h"
+#include "server/db/ReadScope.h"
 
 #include <chrono>
 
@@ -27,18 +29,32 @@ ApiService::ApiService(Database& database, AppRegistry apps, std::function<int64
 
 bool ApiService::Healthy()
 {
+    return *Health(false);
+}
+
+std::optional<bool> ApiService::HealthyAtOnce()
+{
+    return mDatabase.Kind() == Dialect::Sqlite ? Health(true) : std::nullopt;
+}
+
+std::optional<bool> ApiService::Health(bool atOnce)
+{
     try {
+        std::optional<ReadScope> reads;
+        if (atOnce) {
+            reads.emplace(mDatabase, true);
+        }
         auto connection = mDatabase.Acquire();
         auto row = connection->Prepare("SELECT 1");
         return row.Step();
+    } catch (const DatabaseError& error) {
+        if (atOnce && error.WouldWait()) {
+            return std::nullopt;
+        }
+        return false;
     } catch (const std::exception&) {
         return false;
     }
-}
-
-bool ApiService::HealthyAtOnce() const
-{
-    return mDatabase.Kind() == Dialect::Sqlite;
 }
 
 int64_t ApiService::SystemNow()

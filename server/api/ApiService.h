@@ -42,12 +42,16 @@ public:
     bool Knows(std::string_view path) const { return mRouter.Knows(path); }
     // True while the database answers.
     bool Healthy();
-    // True when Healthy waits for nothing: on SQLite, whose check stays in the process.
-    bool HealthyAtOnce() const;
+    // Healthy when it can be told without waiting: on SQLite, whose check stays in the
+    // process, with an idle connection at hand. Empty otherwise.
+    std::optional<bool> HealthyAtOnce();
 
     static int64_t SystemNow();
 
 private:
+    // See HealthyAtOnce; never empty unless atOnce.
+    std::optional<bool> Health(bool atOnce);
+
     Database& mDatabase;
     AppRegistry mApps;
     std::optional<EarningRules> mRules;

@@ -83,8 +83,10 @@ void CloudSaveApi::AddRoutes(ApiRouter& router)
     ApiRouter::Route upload{Access::User, true, ApiRouter::Bind(this, &CloudSaveApi::Upload)};
     upload.takesBody = true;
     router.Add(std::string(Protocol::kUploadPath), std::move(upload));
-    router.Add(std::string(Protocol::kListPath), {Access::User, false, ApiRouter::Bind(this, &CloudSaveApi::List)});
-    router.Add(std::string(Protocol::kFetchPath), {Access::User, false, ApiRouter::Bind(this, &CloudSaveApi::Fetch)});
+    router.Add(std::string(Protocol::kListPath),
+        {.access = Access::User, .handler = ApiRouter::Bind(this, &CloudSaveApi::List), .readsOnly = true});
+    router.Add(std::string(Protocol::kFetchPath),
+        {.access = Access::User, .handler = ApiRouter::Bind(this, &CloudSaveApi::Fetch), .readsOnly = true});
 }
 
 nlohmann::json CloudSaveApi::Upload(const ApiRequest& request)

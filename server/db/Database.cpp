@@ -80,7 +80,7 @@ Database::Lease Database::Acquire()
     return AcquireFromPool();
 }
 
-Database::Lease Database::AcquireFromPool()
+Database::Lease Database::AcquireFromPool(bool mayOpen)
 {
     {
         std::lock_guard lock(mMutex);
@@ -89,6 +89,10 @@ Database::Lease Database::AcquireFromPool()
             mIdle.pop_back();
             return Lease(*this, std::move(connection));
         }
+    }
+    if (!mayOpen) {
+        // Opening reads the file's header, which may wait for a lock held elsewhere.
+        throw DatabaseError(DatabaseError::Fault::WouldWait, "no idle connection");
     }
     return Lease(*this, mKind == Dialect::Postgres ? Reconnect() : Open());
 }

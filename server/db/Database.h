@@ -72,7 +72,8 @@ public:
 private:
     friend class ReadScope;
 
-    Lease AcquireFromPool();
+    // mayOpen false: an idle connection or DatabaseError (WouldWait), never a new one.
+    Lease AcquireFromPool(bool mayOpen = true);
     void Release(std::unique_ptr<Connection> connection);
     void CheckpointLoop();
     void OnCommit(int frames);

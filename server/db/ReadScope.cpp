@@ -28,7 +28,7 @@ Connection* ReadScope::Pinned(Database& database)
             continue;
         }
         if (!scope->mLease) {
-            scope->mLease.emplace(database.AcquireFromPool());
+            scope->mLease.emplace(database.AcquireFromPool(!scope->mAtOnce));
             (*scope->mLease)->BeginRead(scope->mAtOnce);
         }
         return &**scope->mLease;

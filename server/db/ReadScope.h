@@ -10,8 +10,9 @@ namespace parkfuse::server {
 // database on the same thread hands out the same connection (taken at the first Acquire), on
 // SQLite inside one read transaction: the request takes the read lock once and sees one
 // snapshot, and a statement that would write fails. atOnce, for a thread that must not wait (a
-// network thread): a lock held elsewhere, or reads past kAtOnceBudget, fail with DatabaseError
-// (WouldWait) at once instead; the caller then repeats the reads where waiting is allowed.
+// network thread): a lock held elsewhere, reads past kAtOnceBudget, or no idle connection in
+// the pool (opening one may wait) fail with DatabaseError (WouldWait) at once instead; the
+// caller then repeats the reads where waiting is allowed.
 class ReadScope {
 public:
     ReadScope(Database& database, bool atOnce);

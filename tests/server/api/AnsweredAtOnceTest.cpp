@@ -52,6 +52,8 @@ TEST_P(AnsweredAtOnceTest, ReadsOnSqliteAreAnsweredAtOnceAndChangesNever)
         {"/api/extApi/h5/countries", {}},
         {"/api/extApi/new/switchAds", {}},
         {"/api/extApi/new/mutualPush", {}},
+        {"/api/extApi/cloud/save/list", {}},
+        {"/api/extApi/cloud/save/fetch", {}}, // refused: no save yet
         {kQuery, {{"dataKey", "testGold"}}}, // refused: another application's currency
     };
     for (const auto& read : reads) {
