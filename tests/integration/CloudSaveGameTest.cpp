@@ -9,6 +9,9 @@
 #include "support/TutorialScript.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <nlohmann/json.hpp>
 
 #include <chrono>
@@ -149,11 +152,24 @@ protected:
         return state;
     }
 
+    // Plays a few frames at a time until the node shows: the panels wait on the server's replies,
+    // which take wall time that a busy machine stretches, however fast the frames run.
+    static void Shown(HeadlessGame& game, const std::string& node)
+    {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!game.Ask({{"cmd", "find"}, {"node", node}}).value("visible", false)
+               && std::chrono::steady_clock::now() < deadline) {
+            game.Ask({{"cmd", "frames"}, {"n", 2}});
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
     // The settings panel and its cloud-save panel over it.
     static void OpenCloudPanel(HeadlessGame& game)
     {
         game.Ask({{"cmd", "tap"}, {"node", "**/buttonSettings"}});
         game.Ask({{"cmd", "frames"}, {"n", 3}});
+        Shown(game, "**/buttonCloud");
         game.Ask({{"cmd", "tap"}, {"node", "**/buttonCloud"}});
         game.Ask({{"cmd", "frames"}, {"n", 2}});
     }
@@ -170,12 +186,15 @@ protected:
     static std::string MakeCode(HeadlessGame& game)
     {
         OpenCloudPanel(game);
+        Shown(game, "**/buttonNewCode");
         game.Ask({{"cmd", "tap"}, {"node", "**/buttonNewCode"}});
         game.Ask({{"cmd", "frames"}, {"n", 2}});
+        Shown(game, "**/confirmPanel/Panel/buttonConfirm");
         game.Ask({{"cmd", "tap"}, {"node", "**/confirmPanel/Panel/buttonConfirm"}});
         std::string code;
-        for (int i = 0; i < 100 && code.empty(); ++i) {
+        for (int i = 0; i < 500 && code.empty(); ++i) {
             game.Ask({{"cmd", "frames"}, {"n", 2}});
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
             code = game.Ask({{"cmd", "find"}, {"node", "**/textRecoveryCode"}}).value("text", "");
         }
         EXPECT_EQ(code.size(), 29u) << code;
@@ -194,15 +213,18 @@ protected:
     static json UseCode(HeadlessGame& game, const std::string& code, bool fromOffer)
     {
         if (fromOffer) {
+            Shown(game, "**/recoveryOffer");
             game.Ask({{"cmd", "tap"}, {"node", "**/recoveryOffer"}});
             game.Ask({{"cmd", "frames"}, {"n", 3}});
         } else {
             OpenCloudPanel(game);
         }
+        Shown(game, "**/inputRecoveryCode");
         game.Ask({{"cmd", "tap"}, {"node", "**/inputRecoveryCode"}});
         game.Ask({{"cmd", "type"}, {"node", "**/inputRecoveryCode"}, {"text", code}});
         game.Ask({{"cmd", "tap"}, {"node", "**/buttonUseCode"}});
         game.Ask({{"cmd", "frames"}, {"n", 2}});
+        Shown(game, "**/confirmPanel/Panel/buttonConfirm");
         game.Ask({{"cmd", "tap"}, {"node", "**/confirmPanel/Panel/buttonConfirm"}});
         const json state = game.PlayUntil(
             [](const json& s) { return s.value("scene", "") == "Loading" || !s.value("toasts", json::array()).empty(); },
