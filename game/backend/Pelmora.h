@@ -177,6 +177,7 @@ protected:
     void OnFrame(float dt) override;
 
 private:
+    static void Emit(std::string_view name);
     engine::Routine StartRoutine_();
     std::string Params(const RequestParams& map) const { return BuildRequestData(&map, false); }
     std::string BuildFor(const std::string& userId, const RequestParams* map, bool json) const;

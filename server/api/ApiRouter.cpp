@@ -83,13 +83,6 @@ bool ApiRouter::TakesBody(std::string_view path) const
     return found != mRoutes.end() && found->second.takesBody;
 }
 
-void ApiRouter::RequireOwnApp(const ApiRequest& request)
-{
-    if (request.User().appKey != request.App().appKey) {
-        throw ApiFailure(ApiCode::UnknownUser, "unknown userId");
-    }
-}
-
 template <class Work>
 std::optional<ApiReply> ApiRouter::Guarded(std::string_view path, bool atOnce, const Work& serve)
 {

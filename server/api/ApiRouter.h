@@ -74,10 +74,6 @@ public:
     // True for a path served as a POST with a body.
     bool TakesBody(std::string_view path) const;
 
-    // Refuses (ApiFailure UnknownUser) a request whose account another application registered:
-    // an account answers only to its own application's key.
-    static void RequireOwnApp(const ApiRequest& request);
-
 private:
     ApiReply Serve(const Route& route, std::string_view query, bool atOnce, const ApiCall& call);
     ApiReply Dispatch(const Route& route, std::string_view query, const ApiCall& call);

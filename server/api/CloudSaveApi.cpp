@@ -91,7 +91,6 @@ void CloudSaveApi::AddRoutes(ApiRouter& router)
 
 nlohmann::json CloudSaveApi::Upload(const ApiRequest& request)
 {
-    ApiRouter::RequireOwnApp(request);
     const std::string_view body = request.Body();
     if (body.empty()) {
         throw ApiFailure(ApiCode::BadRequest, "missing save");
@@ -119,7 +118,6 @@ nlohmann::json CloudSaveApi::Upload(const ApiRequest& request)
 
 nlohmann::json CloudSaveApi::List(const ApiRequest& request)
 {
-    ApiRouter::RequireOwnApp(request);
     const std::string install = InstallOf(request, false);
     nlohmann::json list = nlohmann::json::array();
     for (const auto& meta : mSaves.List(request.User().userId)) {
@@ -130,7 +128,6 @@ nlohmann::json CloudSaveApi::List(const ApiRequest& request)
 
 nlohmann::json CloudSaveApi::Fetch(const ApiRequest& request)
 {
-    ApiRouter::RequireOwnApp(request);
     const std::string install = InstallOf(request, false);
     const auto found = mSaves.Fetch(request.User().userId, OptionalInteger(request, Protocol::kSaveIdParam));
     if (!found) {

@@ -6,8 +6,8 @@
 namespace parkfuse::server {
 
 // The game's progress in the cloud: an upload (a POST whose body is the save, bound to the
-// signature by its digest), the account's saves, and one save to restore. Every path answers
-// only an account of the signing application.
+// signature by its digest), the account's saves, and one save to restore. Like every user path,
+// each answers only an account of the signing application (the router's check).
 class CloudSaveApi {
 public:
     static constexpr size_t kMaxEntries = 4096;

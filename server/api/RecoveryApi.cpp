@@ -32,7 +32,6 @@ void RecoveryApi::AddRoutes(ApiRouter& router)
 
 nlohmann::json RecoveryApi::NewCode(const ApiRequest& request)
 {
-    ApiRouter::RequireOwnApp(request);
     // Selectors are 40 random bits: a draw that meets another account's is drawn again.
     for (int attempt = 0; attempt < 4; ++attempt) {
         const std::string code = net::RecoveryCode::Generate();
@@ -62,7 +61,7 @@ nlohmann::json RecoveryApi::Recover(const ApiRequest& request)
     }
     // A code answers only to the application its account belongs to.
     const auto account = mAccounts.Find(found->userId);
-    if (!account || account->appKey != request.App().appKey) {
+    if (!account || !ApiRouter::AccountBelongsToSigningApp(*account, request.App())) {
         Wrong(request);
     }
     return {{"userId", account->userId}};
