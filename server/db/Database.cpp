@@ -52,6 +52,11 @@ Database::Database(std::string location)
     mMigrated = Schema::Migrate(*first);
     mIdle.push_back(std::move(first));
     if (mKind == Dialect::Sqlite) {
+        // The network threads never open one themselves: theirs are here before the first
+        // request, or a burst of them at start would wait for the workers.
+        while (mIdle.size() < kKeptForReadsAtOnce) {
+            mIdle.push_back(Open());
+        }
         mCheckpointer = std::thread([this] { CheckpointLoop(); });
     }
 }
