@@ -48,6 +48,7 @@ void DiamondOutbox::Load()
         entry.Get("source", change.source);
         entry.Get("sentAt", change.sentAt);
         entry.Get("key", change.key);
+        entry.Get("user", change.user);
         if (!entry.IsObject() || errors.size() != before || !std::isfinite(change.value))
             continue; // not sent: its numbers cannot be trusted
         if (!parkfuse::net::IdempotencyKey::IsWellFormed(change.key))
@@ -67,22 +68,39 @@ void DiamondOutbox::Load()
 void DiamondOutbox::Store() const
 {
     nlohmann::json changes = nlohmann::json::array();
-    for (const auto& change : mChanges)
-        changes.push_back({{"seq", change.seq},
-                           {"value", change.value},
-                           {"source", change.source},
-                           {"sentAt", change.sentAt},
-                           {"key", change.key}});
+    for (const auto& change : mChanges) {
+        nlohmann::json entry = {{"seq", change.seq},
+                                {"value", change.value},
+                                {"source", change.source},
+                                {"sentAt", change.sentAt},
+                                {"key", change.key}};
+        if (!change.user.empty())
+            entry["user"] = change.user;
+        changes.push_back(std::move(entry));
+    }
     LocalCache::SetString(STORE_KEY,
                           nlohmann::json{{"install", mInstall}, {"next", mNextSeq}, {"changes", changes}}.dump());
 }
 
-const DiamondOutbox::Change& DiamondOutbox::Add(double value, std::string source)
+const DiamondOutbox::Change& DiamondOutbox::Add(double value, std::string source, std::string user)
 {
     const std::int64_t seq = mNextSeq++;
-    mChanges.push_back({seq, value, std::move(source), 0, parkfuse::net::IdempotencyKey::Make(mInstall, seq)});
+    mChanges.push_back(
+        {seq, value, std::move(source), 0, parkfuse::net::IdempotencyKey::Make(mInstall, seq), std::move(user)});
     Store();
     return mChanges.back();
+}
+
+void DiamondOutbox::Claim(const std::string& user)
+{
+    bool claimed = false;
+    for (auto& change : mChanges)
+        if (change.user.empty() && !user.empty()) {
+            change.user = user;
+            claimed = true;
+        }
+    if (claimed)
+        Store();
 }
 
 std::string DiamondOutbox::NextKey()
@@ -125,7 +143,7 @@ void DiamondOutbox::Delivered(std::int64_t seq)
 {
     for (auto it = mChanges.begin(); it != mChanges.end(); ++it)
         if (it->seq == seq) {
-            mUnreflected.push_back({++mConfirmed, it->value});
+            mUnreflected.push_back({++mConfirmed, it->value, it->user});
             mChanges.erase(it);
             Store();
             return;
@@ -152,13 +170,13 @@ bool DiamondOutbox::BalanceAnswered(std::int64_t mark)
     return true;
 }
 
-double DiamondOutbox::Waiting() const
+double DiamondOutbox::Waiting(std::string_view user) const
 {
     double sum = 0;
     for (const auto& change : mChanges)
-        sum += change.value;
+        sum += change.user.empty() || change.user == user ? change.value : 0;
     for (const auto& confirmed : mUnreflected)
-        sum += confirmed.value;
+        sum += confirmed.user.empty() || confirmed.user == user ? confirmed.value : 0;
     return sum;
 }
 

@@ -17,8 +17,13 @@ namespace Vornhal {
 // seen in a balance reply are kept (in memory) until a balance query sent after the
 // confirmation answers, so the balance never dips between the two.
 //
+// Each change belongs to the account it was earned under and is sent for that account, also
+// after the game has switched to another one (a recovery code): a change of the progress set
+// aside never lands on the account restored. A change earned before the install had an account
+// goes to the first account that logs in.
+//
 // Stored record: {"install": ID, "next": N, "changes": [{"seq", "value", "source", "sentAt",
-// "key"}]}. A record without "install" or "key" (an older version's) still reads: it gets an
+// "key", "user"}]} ("user" only when known). A record without "install" or "key" (an older version's) still reads: it gets an
 // install id, and its changes never sent get keys at once; one that was sent without a key keeps
 // none until its signed query can no longer be repeated. An unreadable record starts afresh
 // under a new install id, so no key of the lost one is ever used again.
@@ -32,12 +37,16 @@ public:
         std::string source;
         std::int64_t sentAt = 0; // envelope time stamp of a send that may have arrived; 0: none
         std::string key;         // empty: sent by an older version without one
+        std::string user;        // the account it counts for; empty: not known yet
     };
 
     // Reads the stored changes (an unreadable record gives an empty outbox and one log line).
     void Load();
-    // Appends a change with the next sequence number and its key, and stores the outbox.
-    const Change& Add(double value, std::string source);
+    // Appends a change with the next sequence number and its key, for `user` (empty: the
+    // account not known yet), and stores the outbox.
+    const Change& Add(double value, std::string source, std::string user = {});
+    // The changes whose account is not known yet are `user`'s (stored).
+    void Claim(const std::string& user);
     // A key of this install never handed out before, for another kind of request (stored).
     std::string NextKey();
     const std::string& InstallId() const { return mInstall; }
@@ -59,13 +68,15 @@ public:
     std::int64_t QueryMark() const { return mConfirmed; }
     bool BalanceAnswered(std::int64_t mark);
 
-    // Diamonds not yet in the server's last balance: waiting changes and unreflected confirmations.
-    double Waiting() const;
+    // Diamonds not yet in `user`'s last balance from the server: its waiting changes, those of no
+    // account yet, and its unreflected confirmations.
+    double Waiting(std::string_view user = {}) const;
 
 private:
     struct Confirmed {
         std::int64_t index = 0;
         double value = 0;
+        std::string user;
     };
     void Store() const;
     Change* Find(std::int64_t seq);

@@ -90,7 +90,7 @@ void Pelmora::OnStart()
     }
     // Until the service answers, its balance is the last one seen: the stored balance without
     // the changes still waiting.
-    CurrencyAmount = LocalCache::GetDouble(CurrencyKey(), 0) - mOutbox.Waiting();
+    CurrencyAmount = LocalCache::GetDouble(CurrencyKey(), 0) - mOutbox.Waiting(ProgressAccount());
     StartRoutine(StartRoutine_());
 }
 

@@ -139,7 +139,7 @@ public:
 
     // The diamonds the service has not counted yet (waiting changes and those not yet seen in a
     // balance reply); the wallet adds them to CurrencyAmount.
-    double PendingDiamonds() const { return mOutbox.Waiting(); }
+    double PendingDiamonds() const { return mOutbox.Waiting(ProgressAccount()); }
     std::size_t WaitingChanges() const { return mOutbox.Count(); }
 
     // The complete parameter text of a call (envelope, `map`, "sign").
@@ -180,6 +180,9 @@ private:
     static void Emit(std::string_view name);
     engine::Routine StartRoutine_();
     std::string Params(const RequestParams& map) const { return BuildRequestData(&map, false); }
+    // The account the stored progress belongs to: the one logged in, else the stored one (empty
+    // before the install has one).
+    std::string ProgressAccount() const;
     std::string BuildFor(const std::string& userId, const RequestParams* map, bool json) const;
     std::string Bare() const { return BuildRequestData(nullptr, false); }
     void OnLogin(const ReqLogin& reply);

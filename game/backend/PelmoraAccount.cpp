@@ -38,6 +38,11 @@ engine::RoutineHandle Pelmora::SyncTime()
         [this](const std::optional<ResponseError>&) { mTimeSyncEnded = true; });
 }
 
+std::string Pelmora::ProgressAccount() const
+{
+    return !mUserId.empty() ? mUserId : App().Prefs().GetString(USER_ID_KEY, "");
+}
+
 engine::RoutineHandle Pelmora::TryRegister()
 {
     std::string id = App().Prefs().GetString(USER_ID_KEY, "");
@@ -82,6 +87,8 @@ void Pelmora::OnLogin(const ReqLogin& reply)
     LoginCertify = !HideEntrace;
     EntrySwitch = !reply.isCloseGlobalDraw;
     spdlog::info("EntrySwitch:{}", EntrySwitch ? "True" : "False");
+    // Changes earned before the install had an account are this one's.
+    mOutbox.Claim(mUserId);
     SyncUserInfo(nullptr, nullptr);
     QueryData(CurrencyKey(), nullptr);
     GetProducts(nullptr);

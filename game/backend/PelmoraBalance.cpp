@@ -48,7 +48,7 @@ void Pelmora::StoreBalanceEstimate()
 {
     // What the player owns: the service's balance and what it has not counted yet, so an
     // offline start shows the same.
-    LocalCache::SetDouble(CurrencyKey(), CurrencyAmount + mOutbox.Waiting());
+    LocalCache::SetDouble(CurrencyKey(), CurrencyAmount + mOutbox.Waiting(ProgressAccount()));
 }
 
 } // namespace Vornhal

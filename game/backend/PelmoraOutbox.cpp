@@ -21,7 +21,7 @@ void Pelmora::SyncData(double value, const std::string& source)
         spdlog::error("A diamond change that is not a number was not sent ({})", source);
         return;
     }
-    mOutbox.Add(value, source);
+    mOutbox.Add(value, source, ProgressAccount());
     // Sent only once the entry is stored with the rest of its action: a change the device lost
     // in a kill never reaches the server.
     LocalCache::AfterCommit([this] { FlushOutbox(); });
@@ -61,7 +61,8 @@ void Pelmora::SendFront(const DiamondOutbox::Change& change)
     else
         map.emplace_back(std::string(parkfuse::net::IdempotencyKey::kParam), key);
     mForcedTimestamp = stamp;
-    const std::string params = Params(map);
+    // For the account it was earned under, whoever is logged in now.
+    const std::string params = ParamsFor(change.user.empty() ? mUserId : change.user, map);
     mForcedTimestamp.reset();
     const DiamondOutbox::Change sent = change;
     auto refused = std::make_shared<std::optional<std::int32_t>>();

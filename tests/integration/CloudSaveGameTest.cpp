@@ -4,6 +4,7 @@
 #include "ServerProcess.h"
 
 #include "engine/net/CloudSaveProtocol.h"
+#include "server/db/Database.h"
 #include "server/seed/Seed.h"
 #include "support/TempFolder.h"
 #include "support/TutorialScript.h"
@@ -245,6 +246,15 @@ protected:
         EXPECT_EQ(reply.value("code", -1), 0) << reply.dump();
         return reply.is_object() ? reply.at("data").value("list", json::array()) : json::array();
     }
+    // Whether the earning rules hold the account.
+    bool Held(const std::string& userId)
+    {
+        server::Database database((mDir.Path() / "server.sqlite3").string());
+        auto connection = database.Acquire();
+        auto row = connection->Prepare("SELECT COUNT(*) FROM account_holds WHERE user_id = ? AND state = 'held'");
+        row.Bind(1, userId);
+        return row.Step() && row.Int(0) > 0;
+    }
     static int Count(const json& saves, bool aside)
     {
         int count = 0;
@@ -318,6 +328,46 @@ TEST_F(CloudSaveGameTest, ARecoveryCodeBringsTheGameToAFreshFolderAndTheNewerGam
     EXPECT_EQ(AsideReason(back), "restore");
     EXPECT_EQ(Count(Saves(user), true), 1) << Saves(user).dump();
     EXPECT_EQ(again->Quit(), 0);
+}
+
+// What a fresh game earned while the server could not take it is still waiting when a recovery
+// code switches the game to another account: it goes to the account it was earned under, and the
+// restored account's balance and earning rules see nothing of the progress set aside.
+TEST_F(CloudSaveGameTest, ChangesWaitingAtARestoreGoToTheAccountTheyWereEarnedUnder)
+{
+    StartServer({}, true);
+    auto first = Run("a");
+    PlayARichGame(*first);
+    const std::string user = Uploaded(*first).at("backend").value("userId", "");
+    const std::string code = MakeCode(*first);
+    EXPECT_EQ(first->Quit(), 0);
+    const double balance = ServerBalance(mServerPort, mApp, user);
+    ASSERT_GT(balance, 0);
+
+    auto second = Run("b");
+    const std::string fresh = second->State().at("backend").value("userId", "");
+    const double freshBalance = ServerBalance(mServerPort, mApp, fresh);
+    mProxy->FailPath("/user/data/change");
+    for (const json& command : testing_support::TutorialCommands())
+        second->Ask(command);
+    second->Wait(1);
+    second->CloseDialogs();
+    const json earned = second->State();
+    const double waiting = earned.at("backend").value("pendingDiamonds", 0.0);
+    ASSERT_GT(earned.at("backend").value("waitingChanges", 0), 0) << earned.dump();
+
+    const json restored = UseCode(*second, code, false);
+    ASSERT_EQ(restored.value("scene", ""), "Main") << restored.dump();
+    ASSERT_EQ(restored.at("backend").value("userId", ""), user);
+    mProxy->FailPath("");
+    const json state = second->PlayUntil(HeadlessGame::Delivered, 30);
+    ASSERT_TRUE(HeadlessGame::Delivered(state)) << state.dump();
+    EXPECT_EQ(ServerBalance(mServerPort, mApp, fresh), freshBalance + waiting) << "sent for the fresh account";
+    EXPECT_EQ(ServerBalance(mServerPort, mApp, user), balance) << "nothing of the progress set aside";
+    const json shown = second->PlayUntil([&](const json& s) { return s.at("diamonds").get<double>() == balance; }, 10);
+    EXPECT_EQ(shown.at("diamonds").get<double>(), balance) << "the game shows the restored account's";
+    EXPECT_FALSE(Held(user)) << "the fresh game's rewards were not judged as the restored account's";
+    EXPECT_EQ(second->Quit(), 0);
 }
 
 TEST_F(CloudSaveGameTest, AGameNewerThanTheCloudsGoesUpAndTheCloudsIsKeptAsideOnBothSides)

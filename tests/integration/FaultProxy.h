@@ -66,6 +66,12 @@ public:
     }
 
     void SetMode(Mode mode) { mMode = mode; }
+    // Requests whose path holds `path` are answered 500 and never reach the server (empty: none).
+    void FailPath(const std::string& path)
+    {
+        std::lock_guard lock(mMutex);
+        mFailPath = path;
+    }
     void SetServerPort(int port) { mServerPort = port; }
     // How long a Slow reply takes.
     void SetDelay(std::chrono::milliseconds delay) { mDelay = delay.count(); }
@@ -107,6 +113,11 @@ private:
     void Serve(const httplib::Request& request, httplib::Response& response)
     {
         ++mServed;
+        if (Failing(request.path)) {
+            response.status = 500;
+            response.set_content("Internal Server Error", "text/plain");
+            return;
+        }
         switch (mMode.load()) {
         case Mode::Error500:
             response.status = 500;
@@ -134,6 +145,12 @@ private:
         response.status = reply->status;
         response.set_content(Skewed(request.path, reply->body), "application/json");
         HoldIfLost(request.path);
+    }
+
+    bool Failing(const std::string& path) const
+    {
+        std::lock_guard lock(mMutex);
+        return !mFailPath.empty() && path.find(mFailPath) != std::string::npos;
     }
 
     void Count(const std::string& path)
@@ -181,6 +198,7 @@ private:
     mutable std::mutex mMutex;
     std::condition_variable mWake;
     std::string mLosePath;
+    std::string mFailPath;
     int mLoseCount = 0;
     std::chrono::milliseconds mHold{0};
     int mReleases = 0;

@@ -2,6 +2,7 @@
 #include "RawConnection.h"
 #include "ServerProcess.h"
 
+#include "server/db/Database.h"
 #include "server/seed/Seed.h"
 #include "support/TempFolder.h"
 
@@ -299,27 +300,34 @@ TEST_F(ServerUnderLoadTest, WriteAheadLogStaysBoundedUnderSustainedWrites)
         });
     }
     const std::filesystem::path wal = Db() + "-wal";
+    const std::uintmax_t restartSize = std::uintmax_t{server::Database::kRestartFrames} * 4096;
+    const std::uintmax_t bound = 4 * restartSize;
     std::uintmax_t largest = 0;
-    // Each change writes at least three pages: run until the log would have passed its bound
-    // several times over without one (at least 3 s, at most 15 s on a slow machine).
-    const std::uintmax_t bound = 16u << 20;
-    auto written = [&accepted] { return static_cast<std::uintmax_t>(accepted) * 3 * 4096; };
+    std::uintmax_t last = 0;
+    int restarts = 0; // seen as the file shrinking from past half its restart size
+    // However starved the machine, the proof is the log restarting a few times over, not a
+    // rate: run until it has (at least 3 s), giving up after 30 s.
     const auto start = std::chrono::steady_clock::now();
     while (std::chrono::steady_clock::now() - start < 3s
-        || (written() < 3 * bound && std::chrono::steady_clock::now() - start < 15s)) {
+        || (restarts < 3 && std::chrono::steady_clock::now() - start < 30s)) {
         std::error_code error;
         const auto size = std::filesystem::file_size(wal, error);
-        largest = error ? largest : std::max(largest, size);
-        std::this_thread::sleep_for(10ms);
+        if (!error) {
+            restarts += last > restartSize / 2 && size < last / 2 ? 1 : 0;
+            largest = std::max(largest, size);
+            last = size;
+        }
+        std::this_thread::sleep_for(5ms);
     }
     done = true;
     for (auto& writer : writers) {
         writer.join();
     }
-    EXPECT_GT(written(), 3 * bound) << accepted << " changes only";
+    EXPECT_GE(restarts, 3) << accepted << " changes only";
     EXPECT_LE(largest, bound) << accepted << " changes";
     EXPECT_EQ(mProcess.Terminate(), 0);
-    std::cout << accepted << " changes, write-ahead log at most " << largest / 1024 << " KiB\n";
+    std::cout << accepted << " changes, " << restarts << " restarts, write-ahead log at most " << largest / 1024
+              << " KiB\n";
 }
 
 } // namespace

@@ -143,3 +143,35 @@ TEST(DiamondOutboxTest, OlderAndDamagedRecordsOpenAndNeverReuseAKey)
         EXPECT_NE(added, front);
     }
 }
+
+// A recovery code switches the game to another account: what the progress set aside earned is
+// still sent for its own account and never counts in the other's balance.
+TEST(DiamondOutboxTest, ChangesBelongToTheAccountTheyWereEarnedUnder)
+{
+    game_testing::GameApp app;
+    {
+        DiamondOutbox outbox;
+        outbox.Load();
+        outbox.Add(5, "Add_Box_1"); // before the install had an account
+        outbox.Claim("fresh");
+        outbox.Add(7, "Add_Upgrade_2", "fresh");
+        outbox.Add(9, "Add_Box_1"); // after a switch, before the next login
+        EXPECT_EQ(outbox.Front()->user, "fresh");
+        EXPECT_DOUBLE_EQ(outbox.Waiting("fresh"), 21);
+        EXPECT_DOUBLE_EQ(outbox.Waiting("restored"), 9) << "only the change of no account yet";
+    }
+    DiamondOutbox reloaded;
+    reloaded.Load();
+    reloaded.Claim("restored");
+    ASSERT_EQ(reloaded.Count(), 3u);
+    EXPECT_EQ(reloaded.Front()->user, "fresh") << "kept across a restart";
+    EXPECT_DOUBLE_EQ(reloaded.Waiting("restored"), 9);
+    reloaded.Delivered(1);
+    EXPECT_DOUBLE_EQ(reloaded.Waiting("restored"), 9) << "a confirmation for another account is not its";
+    EXPECT_DOUBLE_EQ(reloaded.Waiting("fresh"), 12);
+    DiamondOutbox again;
+    again.Load();
+    EXPECT_EQ(again.Front()->user, "fresh");
+    again.Delivered(2);
+    EXPECT_EQ(again.Front()->user, "restored");
+}

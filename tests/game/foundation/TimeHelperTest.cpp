@@ -11,10 +11,15 @@ using Vornhal::TimeHelper;
 
 namespace {
 
-// Hands TimeHelper a fake clock for one test and takes it back afterwards.
+// Hands TimeHelper a fake clock for one test and takes it back afterwards. The server
+// difference is process-wide, and backend tests before this one may have synced it.
 class TimeHelperTest : public ::testing::Test {
 protected:
-    TimeHelperTest() { TimeHelper::SetWallClock(&mClock); }
+    TimeHelperTest()
+    {
+        TimeHelper::SetWallClock(&mClock);
+        TimeHelper::SetServerTimeDiff(0);
+    }
     ~TimeHelperTest() override
     {
         TimeHelper::SetWallClock(nullptr);
