@@ -3,7 +3,8 @@
 # /healthz under wrk (4 threads, 64 connections), signed balance changes under
 # server-bench-load (the same load, each request freshly stamped, keyed and signed), on SQLite
 # and on PostgreSQL (one process, and four on one database), and one process against four
-# behind HAProxy with the shipped configuration. The floors: a trivial handler on cpp-httplib
+# behind HAProxy with the shipped configuration; signed reads also on a process with four network
+# threads fewer, which leaves wrk cores of its own. The floors: a trivial handler on cpp-httplib
 # 0.11 with its tuning, and on the server's own front (answered on the network thread, and
 # handed to a worker and back). Rounds take turns so that a busy machine weighs on all alike;
 # each figure is given as the range over the rounds, each ratio as the range of its per-round
@@ -129,6 +130,13 @@ t_httplib=$(serve httplib "$bin/server-bench-trivial" httplib)
 t_front=$(serve front "$bin/server-bench-trivial" front)
 t_worker=$(serve worker "$bin/server-bench-trivial" front-worker)
 sqlite=$(serve sqlite "$bin/parkfuse-server" --listen 127.0.0.1:0 --db "$work/server.sqlite3")
+threads() { "$bin/parkfuse-server" --help | sed -n "s/.*$1 threads (.*here \([0-9]*\)).*/\1/p"; }
+# wrk shares the machine, as no real client does: the same server with fewer network threads
+# leaves wrk's four threads cores of their own (a network thread that sleeps on a lock inside
+# SQLite then gets its core back at once instead of queueing for one).
+fit=$(($(threads network) - 4))
+[ "$fit" -ge 2 ] || fit=2
+sqlite_fit=$(serve sqlite-fit "$bin/parkfuse-server" --listen 127.0.0.1:0 --db "$work/fit.sqlite3" --io-threads "$fit")
 bash "$root/tests/support/postgres-instance.sh" start "$work/pg"
 url="postgresql://postgres@127.0.0.1:$(cat "$work/pg/port")/postgres"
 pg=()
@@ -139,9 +147,8 @@ lb1=$(free_port)
 balance lb1 "$lb1" "${pg[0]}"
 lb4=$(free_port)
 balance lb4 "$lb4" "${pg[@]}"
-threads() { "$bin/parkfuse-server" --help | sed -n "s/.*$1 threads (.*here \([0-9]*\)).*/\1/p"; }
 echo "$(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg); server defaults: $(threads network) network" \
-  "threads, $(threads 'database worker') workers; ${seconds} s a run, $rounds rounds"
+  "threads ($fit in sqlite-read-fit), $(threads 'database worker') workers; ${seconds} s a run, $rounds rounds"
 
 for ((round = 1; round <= rounds; round++)); do
   echo "round $round (load average $(cut -d' ' -f1 /proc/loadavg))"
@@ -150,6 +157,7 @@ for ((round = 1; round <= rounds; round++)); do
   measure trivial-front-worker "$(load_wrk "http://127.0.0.1:$t_worker/healthz")"
   measure sqlite-read "$(load_wrk "http://127.0.0.1:$sqlite$(read_target "$sqlite")")"
   measure sqlite-healthz "$(load_wrk "http://127.0.0.1:$sqlite/healthz")"
+  measure sqlite-read-fit "$(load_wrk "http://127.0.0.1:$sqlite_fit$(read_target "$sqlite_fit")")"
   measure write-httplib "$(load_client "$t_httplib" --write)"
   measure write-front-worker "$(load_client "$t_worker" --write)"
   measure sqlite-write "$(load_client "$sqlite" --write)"
@@ -209,6 +217,8 @@ ratio() { # LABEL NAME_A NAME_B FIELD(3 rps, 5 p99) AIM
 ratio "signed read / trivial httplib, requests" sqlite-read trivial-httplib 3 "≥ 0.9"
 ratio "signed read / trivial httplib, p99" sqlite-read trivial-httplib 5 "≤ 1.2"
 ratio "/healthz / trivial httplib, requests" sqlite-healthz trivial-httplib 3 "≥ 0.9"
+ratio "signed read, cores − 4 network threads / trivial httplib, requests" sqlite-read-fit trivial-httplib 3 ""
+ratio "signed read, cores − 4 network threads / trivial httplib, p99" sqlite-read-fit trivial-httplib 5 ""
 ratio "signed read / trivial on the front" sqlite-read trivial-front 3 ""
 ratio "trivial on the front / trivial httplib" trivial-front trivial-httplib 3 ""
 ratio "trivial via a worker / at once" trivial-front-worker trivial-front 3 ""

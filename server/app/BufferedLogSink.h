@@ -2,8 +2,8 @@
 
 #include <spdlog/sinks/sink.h>
 
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -21,7 +21,9 @@ namespace parkfuse::server {
 // flush() writes at once (the logger calls it for warnings and errors).
 class BufferedLogSink : public spdlog::sinks::sink {
 public:
-    static constexpr size_t kCapacity = 64 * 1024;
+    // About 20 ms of lines at the busiest (150,000 requests a second), so that the sink's own
+    // thread does the writing.
+    static constexpr size_t kCapacity = 256 * 1024;
     static constexpr auto kFlushDelay = std::chrono::milliseconds(5);
 
     explicit BufferedLogSink(int fd, std::chrono::milliseconds delay = kFlushDelay);

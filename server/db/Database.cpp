@@ -52,6 +52,11 @@ Database::Database(std::string location)
     mMigrated = Schema::Migrate(*first);
     mIdle.push_back(std::move(first));
     if (mKind == Dialect::Sqlite) {
+        // The network threads never open one themselves: theirs are here before the first
+        // request, or a burst of them at start would wait for the workers.
+        while (mIdle.size() < kKeptForReadsAtOnce) {
+            mIdle.push_back(Open());
+        }
         mCheckpointer = std::thread([this] { CheckpointLoop(); });
     }
 }
@@ -84,7 +89,10 @@ Database::Lease Database::AcquireFromPool(bool mayOpen)
 {
     {
         std::lock_guard lock(mMutex);
-        if (!mIdle.empty()) {
+        // The network threads never open a connection: on SQLite the last few idle ones are
+        // theirs, and a thread that may wait opens one of its own instead.
+        const size_t kept = mayOpen && mKind == Dialect::Sqlite ? kKeptForReadsAtOnce : 0;
+        if (mIdle.size() > kept) {
             auto connection = std::move(mIdle.back());
             mIdle.pop_back();
             return Lease(*this, std::move(connection));

@@ -25,6 +25,9 @@ namespace parkfuse::server {
 class Database {
 public:
     static constexpr int kPassiveFrames = 256;  // a commit past this wakes the checkpointer
+    // Idle SQLite connections kept for reads at once (see ReadScope), as many as there may be
+    // network threads.
+    static constexpr size_t kKeptForReadsAtOnce = 16;
     static constexpr int kRestartFrames = 1024; // 4 MiB of 4 KiB pages
 
     // A connection borrowed from the pool; returns it when destroyed. Within a ReadScope, the

@@ -21,10 +21,10 @@ using namespace std::chrono_literals;
 
 constexpr int kProducts = 60000;
 
-// The real server with one network thread and one worker, over a catalogue so large that
+// The real server with one network thread and two workers, over a catalogue so large that
 // reading it takes many times what a network thread may spend on a request: the reads of it
-// are given up where they arrive and wait for the worker, one after the other, while the
-// network thread goes on answering everything else at once.
+// are given up where they arrive and wait for the workers, which hold a database connection
+// each meanwhile, while the network thread goes on answering everything else at once.
 TEST(SlowReadTest, SlowReadsNeverHoldTheNetworkThread)
 {
     testing_support::TempFolder temp;
@@ -48,7 +48,7 @@ TEST(SlowReadTest, SlowReadsNeverHoldTheNetworkThread)
     }
 
     ServerProcess process;
-    const int port = process.Start({"--listen", "127.0.0.1:0", "--db", db, "--io-threads", "1", "--threads", "1"},
+    const int port = process.Start({"--listen", "127.0.0.1:0", "--db", db, "--io-threads", "1", "--threads", "2"},
         temp.Path() / "server.log");
     ASSERT_GT(port, 0) << testing_support::ReadFile(temp.Path() / "server.log");
     GameClient client(port, app);
@@ -57,7 +57,7 @@ TEST(SlowReadTest, SlowReadsNeverHoldTheNetworkThread)
     const std::string products = client.Target("/api/extApi/h5/products", {{"dataKey", app.currency}}, user);
 
     std::atomic<int> answered = 0;
-    std::array<size_t, 3> listed{};
+    std::array<size_t, 4> listed{};
     std::vector<std::thread> slow;
     for (size_t i = 0; i < listed.size(); ++i) {
         slow.emplace_back([&, i] {
@@ -80,10 +80,10 @@ TEST(SlowReadTest, SlowReadsNeverHoldTheNetworkThread)
     const auto health = other.Get("/healthz");
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
-    EXPECT_LT(answered.load(), 3) << "/healthz waited for the slow reads";
+    EXPECT_EQ(answered.load(), 0) << "/healthz waited for the slow reads";
     EXPECT_EQ(client.Get("/api/extApi/time").value("code", -1), 0);
     EXPECT_EQ(client.Get("/api/extApi/sign/user/data/query", {{"dataKey", app.currency}}, user).value("code", -1), 0);
-    EXPECT_LT(answered.load(), 3) << "reads of a balance waited for the slow reads";
+    EXPECT_EQ(answered.load(), 0) << "reads of a balance waited for the slow reads";
 
     for (auto& thread : slow) {
         thread.join();

@@ -3,7 +3,10 @@
 #include "server/db/DatabaseError.h"
 #include "server/db/ReadScope.h"
 
+#include <atomic>
+#include <barrier>
 #include <thread>
+#include <vector>
 
 namespace parkfuse::server::test {
 namespace {
@@ -113,6 +116,32 @@ TEST_P(SqliteReadScopeTest, ReadsAtOnceGiveUpPastTheirBudget)
     }
     ReadScope quick(*mDatabase, true);
     EXPECT_EQ(Value(), 1);
+}
+
+// The network threads never open a connection; on a store just opened, before any worker
+// has run, as many of them as there may be still read at once.
+TEST_P(SqliteReadScopeTest, AFreshStoreLendsEveryNetworkThreadAConnection)
+{
+    Database fresh((mStore->Location()));
+    std::barrier allHold(static_cast<std::ptrdiff_t>(Database::kKeptForReadsAtOnce));
+    std::atomic<int> read = 0;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < Database::kKeptForReadsAtOnce; ++i) {
+        threads.emplace_back([&] {
+            try {
+                ReadScope reads(fresh, true);
+                auto row = fresh.Acquire()->Prepare("SELECT count(*) FROM t");
+                read += row.Step() ? 1 : 0;
+                allHold.arrive_and_wait(); // each holds its connection until all have one
+            } catch (const DatabaseError&) {
+                allHold.arrive_and_drop();
+            }
+        });
+    }
+    for (auto& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(read.load(), static_cast<int>(Database::kKeptForReadsAtOnce));
 }
 
 } // namespace
