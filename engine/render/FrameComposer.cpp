@@ -46,7 +46,8 @@ bool FrameComposer::Clippable(const DrawCommand& c) const
     case DrawCommand::Kind::Fill:
         return true;
     case DrawCommand::Kind::Copy:
-        return !c.flipped && ((c.src.w == c.dst.w && c.src.h == c.dst.h) || mStretched[&c - mStretchBase]);
+        return !c.flipped && ((c.src.w == c.dst.w && c.src.h == c.dst.h) || mStretched[&c - mStretchBase] ||
+                              mTinted[&c - mStretchBase] != nullptr);
     case DrawCommand::Kind::Triangle:
         return false;
     }
@@ -58,6 +59,7 @@ void FrameComposer::Prepare(DrawList& frame)
     auto& commands = frame.Commands();
     mStretchBase = commands.data();
     mStretched.assign(commands.size(), Texture{});
+    mTinted.assign(commands.size(), nullptr);
     if (mPlain) {
         for (DrawCommand& c : commands)
             c.hidden = false;
@@ -67,15 +69,24 @@ void FrameComposer::Prepare(DrawList& frame)
     if (!mSoftware)
         return;
     mStretches.BeginFrame();
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        const DrawCommand& c = commands[i];
-        if (c.hidden || c.kind != DrawCommand::Kind::Copy || c.flipped || (c.src.w == c.dst.w && c.src.h == c.dst.h))
-            continue;
-        // SDL stretches a scratch copy only for smooth scaling; a nearest copy blends as it steps.
-        SDL_ScaleMode mode = SDL_ScaleModeNearest;
-        if (SDL_GetTextureScaleMode(c.texture.handle, &mode) == 0 && mode != SDL_ScaleModeNearest)
-            mStretched[i] = mStretches.Find(c.texture, c.src, c.dst.w, c.dst.h);
-    }
+    const bool blendHere = TintedPicture::CanBlendOnto(mSurface);
+    for (std::size_t i = 0; i < commands.size(); ++i)
+        if (!commands[i].hidden && commands[i].kind == DrawCommand::Kind::Copy && !commands[i].flipped)
+            Cache(commands[i], i, blendHere);
+}
+
+void FrameComposer::Cache(const DrawCommand& c, std::size_t i, bool blendHere)
+{
+    const bool unscaled = c.src.w == c.dst.w && c.src.h == c.dst.h;
+    // SDL stretches a scratch copy only for smooth scaling; a nearest copy blends as it steps.
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    const bool smooth = SDL_GetTextureScaleMode(c.texture.handle, &mode) == 0 && mode != SDL_ScaleModeNearest;
+    // SDL tints in its slow general blit; an untinted copy takes a fast one that rounds otherwise.
+    const bool tinted = c.colour.r != 255 || c.colour.g != 255 || c.colour.b != 255 || c.colour.a != 255;
+    if (blendHere && tinted && c.blend == SDL_BLENDMODE_BLEND && (unscaled || smooth))
+        mTinted[i] = mStretches.FindTinted(c.texture, c.src, c.dst.w, c.dst.h, c.colour);
+    else if (!unscaled && smooth)
+        mStretched[i] = mStretches.Find(c.texture, c.src, c.dst.w, c.dst.h);
 }
 
 void FrameComposer::Draw(const DrawList& frame, const DrawCommand& c, const PixelRect* clip)
@@ -95,6 +106,14 @@ void FrameComposer::Draw(const DrawList& frame, const DrawCommand& c, const Pixe
             SDL_RenderClear(mRenderer);
         else
             SDL_RenderFillRect(mRenderer, &c.dst);
+        return;
+    }
+    if (const TintedPicture* tinted = mTinted[&c - mStretchBase]) {
+        SDL_RenderFlush(mRenderer); // what SDL was given before lands first
+        const SDL_Rect whole{0, 0, mSurface->w, mSurface->h};
+        const SDL_Rect area = clip != nullptr ? ToSdl(*clip) : whole;
+        tinted->Blend(mSurface, c.dst.x, c.dst.y, area);
+        ++mBlendedCommands;
         return;
     }
     const Texture stretched = mStretched[&c - mStretchBase];
@@ -132,6 +151,7 @@ bool FrameComposer::Compose(DrawList& frame)
 {
     mDrawnPixels = 0;
     mDrawnCommands = 0;
+    mBlendedCommands = 0;
     mDrawnAreas.clear();
     Prepare(frame);
     const PixelRect output = frame.Output();

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -34,12 +35,18 @@ public:
     long long DrawnPixels() const { return mDrawnPixels; }
     const std::vector<PixelRect>& DrawnAreas() const { return mDrawnAreas; }
     std::size_t DrawnCommands() const { return mDrawnCommands; }
+    // Of them, those blended by the composer itself as tinted pictures.
+    std::size_t BlendedCommands() const { return mBlendedCommands; }
     const DrawList& Last() const { return mLast; }
     void DropTextures() { mStretches.Clear(); }
+    // The surface a software renderer draws on, for the composer to blend tinted pictures onto
+    // itself; none: SDL draws everything.
+    void SetSurface(SDL_Surface* surface) { mSurface = surface; }
 
 private:
     bool Clippable(const DrawCommand& c) const;
     void Prepare(DrawList& frame);
+    void Cache(const DrawCommand& c, std::size_t i, bool blendHere);
     void Draw(const DrawList& frame, const DrawCommand& c, const PixelRect* clip);
     void DrawAll(const DrawList& frame);
     void DrawAreas(const DrawList& frame, std::vector<PixelRect> areas);
@@ -50,11 +57,14 @@ private:
     bool mValid = false;
     DrawList mLast;
     StretchCache mStretches;
+    SDL_Surface* mSurface = nullptr;
     std::vector<Texture> mStretched; // per command of the frame being drawn: its stretched texture
+    std::vector<const TintedPicture*> mTinted; // or its tinted picture
     const DrawCommand* mStretchBase = nullptr;
     long long mDrawnPixels = 0;
     std::vector<PixelRect> mDrawnAreas;
     std::size_t mDrawnCommands = 0;
+    std::size_t mBlendedCommands = 0;
 };
 
 } // namespace engine
