@@ -81,11 +81,9 @@ void FrameComposer::Cache(const DrawCommand& c, std::size_t i, bool blendHere)
     // SDL stretches a scratch copy only for smooth scaling; a nearest copy blends as it steps.
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     const bool smooth = SDL_GetTextureScaleMode(c.texture.handle, &mode) == 0 && mode != SDL_ScaleModeNearest;
-    // SDL tints in its slow general blit; an untinted copy takes a fast one that rounds otherwise.
-    const bool tinted = c.colour.r != 255 || c.colour.g != 255 || c.colour.b != 255 || c.colour.a != 255;
-    if (blendHere && tinted && c.blend == SDL_BLENDMODE_BLEND && (unscaled || smooth))
-        mTinted[i] = mStretches.FindTinted(c.texture, c.src, c.dst.w, c.dst.h, c.colour);
-    else if (!unscaled && smooth)
+    if (blendHere && TintedPicture::StandsInFor(c.colour) && c.blend == SDL_BLENDMODE_BLEND && (unscaled || smooth))
+        mTinted[i] = mStretches.FindPicture(c.texture, c.src, c.dst.w, c.dst.h);
+    if (mTinted[i] == nullptr && !unscaled && smooth)
         mStretched[i] = mStretches.Find(c.texture, c.src, c.dst.w, c.dst.h);
 }
 
@@ -112,7 +110,7 @@ void FrameComposer::Draw(const DrawList& frame, const DrawCommand& c, const Pixe
         SDL_RenderFlush(mRenderer); // what SDL was given before lands first
         const SDL_Rect whole{0, 0, mSurface->w, mSurface->h};
         const SDL_Rect area = clip != nullptr ? ToSdl(*clip) : whole;
-        tinted->Blend(mSurface, c.dst.x, c.dst.y, area);
+        tinted->Blend(mSurface, c.dst.x, c.dst.y, area, c.colour);
         ++mBlendedCommands;
         return;
     }

@@ -59,7 +59,7 @@ private:
     StretchCache mStretches;
     SDL_Surface* mSurface = nullptr;
     std::vector<Texture> mStretched; // per command of the frame being drawn: its stretched texture
-    std::vector<const TintedPicture*> mTinted; // or its tinted picture
+    std::vector<const TintedPicture*> mTinted; // or its picture to blend tinted
     const DrawCommand* mStretchBase = nullptr;
     long long mDrawnPixels = 0;
     std::vector<PixelRect> mDrawnAreas;

@@ -16,7 +16,7 @@ constexpr std::uint64_t kSweepEvery = 64;              // frames between looks f
 
 std::size_t StretchCache::KeyHash::operator()(const Key& k) const
 {
-    std::size_t h = std::hash<std::uint64_t>{}(k.serial) ^ std::hash<std::uint64_t>{}(k.tint);
+    std::size_t h = std::hash<std::uint64_t>{}(k.serial) ^ static_cast<std::size_t>(k.picture);
     for (const int v : {k.x, k.y, k.w, k.h, k.width, k.height})
         h = h * 1000003u ^ static_cast<std::size_t>(v);
     return h;
@@ -68,7 +68,7 @@ std::pair<StretchCache::Entry*, bool> StretchCache::Use(const Key& key)
 
 Texture StretchCache::Find(const Texture& texture, const SDL_Rect& src, int width, int height)
 {
-    auto [entry, due] = Use({texture.serial, src.x, src.y, src.w, src.h, width, height, 0});
+    auto [entry, due] = Use({texture.serial, src.x, src.y, src.w, src.h, width, height, false});
     if (!due)
         return entry->stretched;
     entry->stretched = Make(texture, src, width, height);
@@ -77,18 +77,15 @@ Texture StretchCache::Find(const Texture& texture, const SDL_Rect& src, int widt
     return entry->stretched;
 }
 
-const TintedPicture* StretchCache::FindTinted(const Texture& texture, const SDL_Rect& src, int width, int height,
-                                              SDL_Color tint)
+const TintedPicture* StretchCache::FindPicture(const Texture& texture, const SDL_Rect& src, int width, int height)
 {
-    const std::uint64_t packed = (1ull << 32) | (std::uint64_t{tint.r} << 24) | (std::uint64_t{tint.g} << 16) |
-                                 (std::uint64_t{tint.b} << 8) | tint.a;
-    auto [entry, due] = Use({texture.serial, src.x, src.y, src.w, src.h, width, height, packed});
+    auto [entry, due] = Use({texture.serial, src.x, src.y, src.w, src.h, width, height, true});
     if (due) {
-        entry->tinted = MakeTinted(texture, src, width, height, tint);
-        entry->bytes = entry->tinted.Bytes();
+        entry->picture = MakePicture(texture, src, width, height);
+        entry->bytes = entry->picture.Bytes();
         mBytes += entry->bytes;
     }
-    return entry->tinted.Width() > 0 ? &entry->tinted : nullptr;
+    return entry->picture.Width() > 0 ? &entry->picture : nullptr;
 }
 
 Texture StretchCache::Make(const Texture& texture, const SDL_Rect& src, int width, int height)
@@ -127,7 +124,7 @@ Texture StretchCache::Make(const Texture& texture, const SDL_Rect& src, int widt
     return Texture::Wrap(stretched, width, height);
 }
 
-TintedPicture StretchCache::MakeTinted(const Texture& texture, const SDL_Rect& src, int width, int height, SDL_Color tint)
+TintedPicture StretchCache::MakePicture(const Texture& texture, const SDL_Rect& src, int width, int height)
 {
     // The region at its drawn size, unblended and untinted: the very texels SDL tints and blends.
     const Texture plain = Make(texture, src, width, height);
@@ -142,7 +139,7 @@ TintedPicture StretchCache::MakeTinted(const Texture& texture, const SDL_Rect& s
     SDL_SetRenderTarget(mRenderer, target);
     SDL_RenderSetClipRect(mRenderer, SDL_RectEmpty(&clip) ? nullptr : &clip);
     SDL_DestroyTexture(plain.handle);
-    return ok ? TintedPicture(texels.data(), width, height, width * 4, tint) : TintedPicture{};
+    return ok ? TintedPicture(texels.data(), width, height, width * 4) : TintedPicture{};
 }
 
 } // namespace engine

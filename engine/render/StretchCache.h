@@ -18,8 +18,8 @@ namespace engine {
 // blended copy into a scratch surface and blends that; the stretched texture holds the very same
 // pixels, so the frame does not change, and a copy of it can be clipped to any rectangle without
 // changing a pixel (a clipped stretch rounds differently).
-// Regions drawn tinted are kept as tinted pictures at their drawn size instead (stretched or not),
-// which the composer blends itself.
+// Regions drawn tinted are kept as pictures in memory at their drawn size instead (stretched or
+// not), which the composer blends itself with any tint.
 // A region is stretched once it has been drawn at the same size in two frames in a row, so that
 // tweens do not fill the cache; what no frame drew for a while is dropped.
 class StretchCache {
@@ -35,8 +35,8 @@ public:
     // it is new. Makes the texture on the renderer's current target's behalf, keeping the target.
     Texture Find(const Texture& texture, const SDL_Rect& src, int width, int height);
     // The region `src` of `texture` at `width` x `height` (stretched as above when that is not its
-    // size), tinted by `tint`; none while it is new or when it cannot be read back.
-    const TintedPicture* FindTinted(const Texture& texture, const SDL_Rect& src, int width, int height, SDL_Color tint);
+    // size) as a picture to blend tinted; none while it is new or when it cannot be read back.
+    const TintedPicture* FindPicture(const Texture& texture, const SDL_Rect& src, int width, int height);
     void Clear();
     std::size_t Count() const { return mEntries.size(); }
 
@@ -44,7 +44,7 @@ private:
     struct Key {
         std::uint64_t serial;
         int x, y, w, h, width, height;
-        std::uint64_t tint; // the tint and a set bit 32 for a tinted picture; 0 for a stretched texture
+        bool picture; // a picture in memory, else a stretched texture
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -52,7 +52,7 @@ private:
     };
     struct Entry {
         Texture stretched;
-        TintedPicture tinted;
+        TintedPicture picture;
         bool made = false;
         std::uint64_t lastUse = 0;
         std::size_t bytes = 0;
@@ -60,7 +60,7 @@ private:
     // The entry of `key`, and whether it is due to be made now.
     std::pair<Entry*, bool> Use(const Key& key);
     Texture Make(const Texture& texture, const SDL_Rect& src, int width, int height);
-    TintedPicture MakeTinted(const Texture& texture, const SDL_Rect& src, int width, int height, SDL_Color tint);
+    TintedPicture MakePicture(const Texture& texture, const SDL_Rect& src, int width, int height);
 
     SDL_Renderer* mRenderer;
     std::unordered_map<Key, Entry, KeyHash> mEntries;

@@ -4,6 +4,10 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -14,52 +18,78 @@ constexpr std::uint32_t Scale(std::uint32_t a, std::uint32_t b)
     return a * b / 255u;
 }
 
+// SDL's steps for a blended copy: tint, weigh by the tinted alpha, then add what the alpha leaves
+// of the target. Scaling by 255 changes nothing, so an untinted channel or a full alpha needs no
+// test of its own.
 template <bool kAlpha>
-void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int count)
+void BlendScalar(std::uint32_t* dst, const std::uint32_t* src, int count, SDL_Color tint)
 {
     for (int i = 0; i < count; ++i) {
         const std::uint32_t s = src[i];
         const std::uint32_t d = dst[i];
-        const std::uint32_t keep = 255u - (s >> 24);
-        const std::uint32_t r = ((s >> 16) & 0xFFu) + Scale(keep, (d >> 16) & 0xFFu);
-        const std::uint32_t g = ((s >> 8) & 0xFFu) + Scale(keep, (d >> 8) & 0xFFu);
-        const std::uint32_t b = (s & 0xFFu) + Scale(keep, d & 0xFFu);
+        const std::uint32_t a = Scale(s >> 24, tint.a);
+        const std::uint32_t keep = 255u - a;
+        const std::uint32_t r = Scale(Scale((s >> 16) & 0xFFu, tint.r), a) + Scale(keep, (d >> 16) & 0xFFu);
+        const std::uint32_t g = Scale(Scale((s >> 8) & 0xFFu, tint.g), a) + Scale(keep, (d >> 8) & 0xFFu);
+        const std::uint32_t b = Scale(Scale(s & 0xFFu, tint.b), a) + Scale(keep, d & 0xFFu);
         std::uint32_t out = (r << 16) | (g << 8) | b;
         if constexpr (kAlpha)
-            out |= ((s >> 24) + Scale(keep, d >> 24)) << 24;
+            out |= (a + Scale(keep, d >> 24)) << 24;
         dst[i] = out; // a surface without alpha gets a zero top byte, as from SDL
     }
 }
 
+#if defined(__SSE2__)
+// x / 255 for every x up to 255 * 255, in each 16-bit lane.
+__m128i Div255(__m128i x)
+{
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
+}
+
+// The same steps on two pixels, a channel in each 16-bit lane (B, G, R, A).
+__m128i BlendTwo(__m128i s, __m128i d, __m128i tint)
+{
+    s = Div255(_mm_mullo_epi16(s, tint));
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    // The alpha lane is weighed by 255, which keeps it.
+    const __m128i weight = _mm_or_si128(_mm_and_si128(alpha, _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1)),
+                                        _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0));
+    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
+    return _mm_add_epi16(Div255(_mm_mullo_epi16(s, weight)), Div255(_mm_mullo_epi16(d, keep)));
+}
+
+template <bool kAlpha>
+void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int count, SDL_Color tint)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i t = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
+    const __m128i mask = _mm_set1_epi32(kAlpha ? -1 : 0x00FFFFFF);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i low = BlendTwo(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), t);
+        const __m128i high = BlendTwo(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), t);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_packus_epi16(low, high), mask));
+    }
+    BlendScalar<kAlpha>(dst + i, src + i, count - i, tint);
+}
+#else
+template <bool kAlpha>
+void BlendRow(std::uint32_t* dst, const std::uint32_t* src, int count, SDL_Color tint)
+{
+    BlendScalar<kAlpha>(dst, src, count, tint);
+}
+#endif
+
 } // namespace
 
-TintedPicture::TintedPicture(const std::uint32_t* argb, int width, int height, int pitch, SDL_Color tint)
-    : mWidth(width), mHeight(height), mPixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
+TintedPicture::TintedPicture(const std::uint32_t* argb, int width, int height, int pitch)
+    : mWidth(width), mHeight(height), mTexels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height))
 {
-    const bool tinted = tint.r != 255 || tint.g != 255 || tint.b != 255;
     for (int y = 0; y < height; ++y) {
         const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(argb) + y * pitch);
-        std::uint32_t* out = mPixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t p = row[x];
-            std::uint32_t r = (p >> 16) & 0xFFu;
-            std::uint32_t g = (p >> 8) & 0xFFu;
-            std::uint32_t b = p & 0xFFu;
-            std::uint32_t a = p >> 24;
-            if (tinted) {
-                r = Scale(r, tint.r);
-                g = Scale(g, tint.g);
-                b = Scale(b, tint.b);
-            }
-            if (tint.a != 255)
-                a = Scale(a, tint.a);
-            if (a < 255) {
-                r = Scale(r, a);
-                g = Scale(g, a);
-                b = Scale(b, a);
-            }
-            out[x] = (a << 24) | (r << 16) | (g << 8) | b;
-        }
+        std::copy(row, row + width, mTexels.begin() + static_cast<std::ptrdiff_t>(y) * width);
     }
 }
 
@@ -69,7 +99,12 @@ bool TintedPicture::CanBlendOnto(const SDL_Surface* target)
            (target->format->format == SDL_PIXELFORMAT_ARGB8888 || target->format->format == SDL_PIXELFORMAT_RGB888);
 }
 
-bool TintedPicture::Blend(SDL_Surface* target, int x, int y, const SDL_Rect& clip) const
+bool TintedPicture::StandsInFor(SDL_Color tint)
+{
+    return tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
+}
+
+bool TintedPicture::Blend(SDL_Surface* target, int x, int y, const SDL_Rect& clip, SDL_Color tint) const
 {
     if (!CanBlendOnto(target))
         return false;
@@ -84,11 +119,11 @@ bool TintedPicture::Blend(SDL_Surface* target, int x, int y, const SDL_Rect& cli
         return false;
     for (int row = y0; row < y1; ++row) {
         auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) + row * target->pitch) + x0;
-        const std::uint32_t* src = mPixels.data() + static_cast<std::size_t>(row - y) * static_cast<std::size_t>(mWidth) + (x0 - x);
+        const std::uint32_t* src = mTexels.data() + static_cast<std::size_t>(row - y) * static_cast<std::size_t>(mWidth) + (x0 - x);
         if (alpha)
-            BlendRow<true>(dst, src, x1 - x0);
+            BlendRow<true>(dst, src, x1 - x0, tint);
         else
-            BlendRow<false>(dst, src, x1 - x0);
+            BlendRow<false>(dst, src, x1 - x0, tint);
     }
     if (SDL_MUSTLOCK(target))
         SDL_UnlockSurface(target);

@@ -1,5 +1,5 @@
-// A tinted picture blended by hand gives the pixels of SDL's software renderer copying the same
-// texture with the same tint, on both surface formats it is used on, clipped or not.
+// A picture blended by hand with a tint gives the pixels of SDL's software renderer copying the
+// same texture with the same tint, on both surface formats it is used on, clipped or not.
 #include "engine/render/TintedPicture.h"
 
 #include <SDL.h>
@@ -71,9 +71,10 @@ TEST(TintedPictureTest, BlendsAsSdlCopiesATintedTexture)
         SDL_RenderCopy(renderer, texture, nullptr, &at);
         SDL_RenderFlush(renderer);
 
-        const engine::TintedPicture picture(texels.data(), kW, kH, kW * 4, c.tint);
+        const engine::TintedPicture picture(texels.data(), kW, kH, kW * 4);
         EXPECT_TRUE(engine::TintedPicture::CanBlendOnto(ownTarget));
-        ASSERT_TRUE(picture.Blend(ownTarget, at.x, at.y, c.clip));
+        EXPECT_TRUE(engine::TintedPicture::StandsInFor(c.tint));
+        ASSERT_TRUE(picture.Blend(ownTarget, at.x, at.y, c.clip, c.tint));
         const auto expected = Pixels(sdlTarget);
         const auto actual = Pixels(ownTarget);
         int differing = 0;
@@ -89,15 +90,16 @@ TEST(TintedPictureTest, BlendsAsSdlCopiesATintedTexture)
     }
 }
 
-TEST(TintedPictureTest, RefusesOtherSurfaceFormats)
+TEST(TintedPictureTest, RefusesOtherSurfaceFormatsAndUntintedCopies)
 {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
     ASSERT_NE(target, nullptr);
     const std::uint32_t texel = 0x80FF0000u;
-    const engine::TintedPicture picture(&texel, 1, 1, 4, {255, 255, 255, 128});
+    const engine::TintedPicture picture(&texel, 1, 1, 4);
     EXPECT_FALSE(engine::TintedPicture::CanBlendOnto(target));
-    EXPECT_FALSE(picture.Blend(target, 0, 0, {0, 0, 8, 8}));
+    EXPECT_FALSE(picture.Blend(target, 0, 0, {0, 0, 8, 8}, {255, 255, 255, 128}));
     EXPECT_FALSE(engine::TintedPicture::CanBlendOnto(nullptr));
+    EXPECT_FALSE(engine::TintedPicture::StandsInFor({255, 255, 255, 255})); // SDL's fast blit rounds otherwise
     SDL_FreeSurface(target);
 }
 
