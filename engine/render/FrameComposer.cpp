@@ -66,8 +66,13 @@ void FrameComposer::Prepare(DrawList& frame)
         return;
     }
     HideCovered(frame);
-    if (!mSoftware)
+}
+
+void FrameComposer::FindCached(DrawList& frame)
+{
+    if (mPlain || !mSoftware)
         return;
+    auto& commands = frame.Commands();
     mStretches.BeginFrame();
     const bool blendHere = TintedPicture::CanBlendOnto(mSurface);
     for (std::size_t i = 0; i < commands.size(); ++i)
@@ -157,6 +162,9 @@ bool FrameComposer::Compose(DrawList& frame)
     std::optional<std::vector<PixelRect>> areas;
     if (!mPlain && mValid && mLast.Output() == output)
         areas = ChangedAreas(mLast, frame);
+    // What is kept stretched or in memory matters only to a frame that draws.
+    if (!areas || !areas->empty())
+        FindCached(frame);
     if (!areas) {
         DrawAll(frame);
     } else if (areas->empty()) {

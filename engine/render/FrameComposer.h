@@ -46,6 +46,7 @@ public:
 private:
     bool Clippable(const DrawCommand& c) const;
     void Prepare(DrawList& frame);
+    void FindCached(DrawList& frame);
     void Cache(const DrawCommand& c, std::size_t i, bool blendHere);
     void Draw(const DrawList& frame, const DrawCommand& c, const PixelRect* clip);
     void DrawAll(const DrawList& frame);

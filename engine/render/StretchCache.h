@@ -20,7 +20,7 @@ namespace engine {
 // changing a pixel (a clipped stretch rounds differently).
 // Regions drawn tinted are kept as pictures in memory at their drawn size instead (stretched or
 // not), which the composer blends itself with any tint.
-// A region is stretched once it has been drawn at the same size in two frames in a row, so that
+// A region is stretched once it has been drawn at the same size in two drawn frames in a row, so that
 // tweens do not fill the cache; what no frame drew for a while is dropped.
 class StretchCache {
 public:
@@ -29,7 +29,7 @@ public:
     StretchCache(const StretchCache&) = delete;
     StretchCache& operator=(const StretchCache&) = delete;
 
-    // Starts the next frame; drops what went unused for long.
+    // Starts the next frame that draws; drops what went unused for long.
     void BeginFrame();
     // The region `src` of `texture` stretched to `width` x `height`; none (draw it stretched) while
     // it is new. Makes the texture on the renderer's current target's behalf, keeping the target.
