@@ -74,19 +74,18 @@ void FrameComposer::FindCached(DrawList& frame)
         return;
     auto& commands = frame.Commands();
     mStretches.BeginFrame();
-    const bool blendHere = TintedPicture::CanBlendOnto(mSurface);
     for (std::size_t i = 0; i < commands.size(); ++i)
         if (!commands[i].hidden && commands[i].kind == DrawCommand::Kind::Copy && !commands[i].flipped)
-            Cache(commands[i], i, blendHere);
+            Cache(commands[i], i);
 }
 
-void FrameComposer::Cache(const DrawCommand& c, std::size_t i, bool blendHere)
+void FrameComposer::Cache(const DrawCommand& c, std::size_t i)
 {
     const bool unscaled = c.src.w == c.dst.w && c.src.h == c.dst.h;
     // SDL stretches a scratch copy only for smooth scaling; a nearest copy blends as it steps.
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     const bool smooth = SDL_GetTextureScaleMode(c.texture.handle, &mode) == 0 && mode != SDL_ScaleModeNearest;
-    if (blendHere && TintedPicture::StandsInFor(c.colour) && c.blend == SDL_BLENDMODE_BLEND && (unscaled || smooth))
+    if (mBlendHere && TintedPicture::StandsInFor(c.colour) && c.blend == SDL_BLENDMODE_BLEND && (unscaled || smooth))
         mTinted[i] = mStretches.FindPicture(c.texture, c.src, c.dst.w, c.dst.h);
     if (mTinted[i] == nullptr && !unscaled && smooth)
         mStretched[i] = mStretches.Find(c.texture, c.src, c.dst.w, c.dst.h);
@@ -102,6 +101,12 @@ void FrameComposer::Draw(const DrawList& frame, const DrawCommand& c, const Pixe
         SDL_RenderGeometry(mRenderer, c.texture.handle, frame.Vertices(c), static_cast<int>(c.count), nullptr, 0);
         return;
     }
+    if (c.kind == DrawCommand::Kind::Fill && c.blend == SDL_BLENDMODE_BLEND && mBlendHere) {
+        SDL_RenderFlush(mRenderer); // what SDL was given before lands first
+        TintedPicture::Fill(mSurface, c.dst, clip != nullptr ? ToSdl(*clip) : ToSdl(frame.Output()), c.colour);
+        ++mBlendedCommands;
+        return;
+    }
     if (c.kind == DrawCommand::Kind::Fill) {
         SDL_SetRenderDrawBlendMode(mRenderer, c.blend);
         SDL_SetRenderDrawColor(mRenderer, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
@@ -112,10 +117,8 @@ void FrameComposer::Draw(const DrawList& frame, const DrawCommand& c, const Pixe
         return;
     }
     if (const TintedPicture* tinted = mTinted[&c - mStretchBase]) {
-        SDL_RenderFlush(mRenderer); // what SDL was given before lands first
-        const SDL_Rect whole{0, 0, mSurface->w, mSurface->h};
-        const SDL_Rect area = clip != nullptr ? ToSdl(*clip) : whole;
-        tinted->Blend(mSurface, c.dst.x, c.dst.y, area, c.colour);
+        SDL_RenderFlush(mRenderer);
+        tinted->Blend(mSurface, c.dst.x, c.dst.y, clip != nullptr ? ToSdl(*clip) : ToSdl(frame.Output()), c.colour);
         ++mBlendedCommands;
         return;
     }
@@ -156,6 +159,7 @@ bool FrameComposer::Compose(DrawList& frame)
     mDrawnCommands = 0;
     mBlendedCommands = 0;
     mDrawnAreas.clear();
+    mBlendHere = !mPlain && mSoftware && TintedPicture::CanBlendOnto(mSurface);
     Prepare(frame);
     const PixelRect output = frame.Output();
     bool drawn = true;

@@ -35,19 +35,19 @@ public:
     long long DrawnPixels() const { return mDrawnPixels; }
     const std::vector<PixelRect>& DrawnAreas() const { return mDrawnAreas; }
     std::size_t DrawnCommands() const { return mDrawnCommands; }
-    // Of them, those blended by the composer itself as tinted pictures.
+    // Of them, those blended by the composer itself (tinted copies, blended fills).
     std::size_t BlendedCommands() const { return mBlendedCommands; }
     const DrawList& Last() const { return mLast; }
     void DropTextures() { mStretches.Clear(); }
-    // The surface a software renderer draws on, for the composer to blend tinted pictures onto
-    // itself; none: SDL draws everything.
+    // The surface a software renderer draws on, for the composer to blend tinted copies and
+    // blended fills onto itself; none: SDL draws everything.
     void SetSurface(SDL_Surface* surface) { mSurface = surface; }
 
 private:
     bool Clippable(const DrawCommand& c) const;
     void Prepare(DrawList& frame);
     void FindCached(DrawList& frame);
-    void Cache(const DrawCommand& c, std::size_t i, bool blendHere);
+    void Cache(const DrawCommand& c, std::size_t i);
     void Draw(const DrawList& frame, const DrawCommand& c, const PixelRect* clip);
     void DrawAll(const DrawList& frame);
     void DrawAreas(const DrawList& frame, std::vector<PixelRect> areas);
@@ -59,6 +59,7 @@ private:
     DrawList mLast;
     StretchCache mStretches;
     SDL_Surface* mSurface = nullptr;
+    bool mBlendHere = false; // blending tinted copies and blended fills itself onto mSurface
     std::vector<Texture> mStretched; // per command of the frame being drawn: its stretched texture
     std::vector<const TintedPicture*> mTinted; // or its picture to blend tinted
     const DrawCommand* mStretchBase = nullptr;

@@ -104,30 +104,60 @@ bool TintedPicture::StandsInFor(SDL_Color tint)
     return tint.r != 255 || tint.g != 255 || tint.b != 255 || tint.a != 255;
 }
 
-bool TintedPicture::Blend(SDL_Surface* target, int x, int y, const SDL_Rect& clip, SDL_Color tint) const
+namespace {
+
+// The part of a w x h rectangle at (x, y) inside `clip` and the surface; empty when none.
+SDL_Rect Visible(const SDL_Surface* target, int x, int y, int w, int h, const SDL_Rect& clip)
 {
-    if (!CanBlendOnto(target))
-        return false;
     const int x0 = std::max({x, clip.x, 0});
     const int y0 = std::max({y, clip.y, 0});
-    const int x1 = std::min({x + mWidth, clip.x + clip.w, target->w});
-    const int y1 = std::min({y + mHeight, clip.y + clip.h, target->h});
-    if (x1 <= x0 || y1 <= y0)
+    const int x1 = std::min({x + w, clip.x + clip.w, target->w});
+    const int y1 = std::min({y + h, clip.y + clip.h, target->h});
+    return {x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+}
+
+// Blends `area` of `target`, each row from the texels at `source(row)`.
+template <class Source>
+bool BlendArea(SDL_Surface* target, const SDL_Rect& area, SDL_Color tint, Source source)
+{
+    if (area.w <= 0 || area.h <= 0)
         return true;
     const bool alpha = target->format->format == SDL_PIXELFORMAT_ARGB8888;
     if (SDL_MUSTLOCK(target) && SDL_LockSurface(target) != 0)
         return false;
-    for (int row = y0; row < y1; ++row) {
-        auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) + row * target->pitch) + x0;
-        const std::uint32_t* src = mTexels.data() + static_cast<std::size_t>(row - y) * static_cast<std::size_t>(mWidth) + (x0 - x);
+    for (int row = area.y; row < area.y + area.h; ++row) {
+        auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(target->pixels) + row * target->pitch) + area.x;
         if (alpha)
-            BlendRow<true>(dst, src, x1 - x0, tint);
+            BlendRow<true>(dst, source(row), area.w, tint);
         else
-            BlendRow<false>(dst, src, x1 - x0, tint);
+            BlendRow<false>(dst, source(row), area.w, tint);
     }
     if (SDL_MUSTLOCK(target))
         SDL_UnlockSurface(target);
     return true;
+}
+
+} // namespace
+
+bool TintedPicture::Blend(SDL_Surface* target, int x, int y, const SDL_Rect& clip, SDL_Color tint) const
+{
+    if (!CanBlendOnto(target))
+        return false;
+    const SDL_Rect area = Visible(target, x, y, mWidth, mHeight, clip);
+    return BlendArea(target, area, tint, [&](int row) {
+        return mTexels.data() + static_cast<std::size_t>(row - y) * static_cast<std::size_t>(mWidth) + (area.x - x);
+    });
+}
+
+bool TintedPicture::Fill(SDL_Surface* target, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Color colour)
+{
+    if (!CanBlendOnto(target))
+        return false;
+    const SDL_Rect area = Visible(target, rect.x, rect.y, rect.w, rect.h, clip);
+    const std::uint32_t texel = (std::uint32_t{colour.a} << 24) | (std::uint32_t{colour.r} << 16) |
+                                (std::uint32_t{colour.g} << 8) | colour.b;
+    const std::vector<std::uint32_t> row(static_cast<std::size_t>(std::max(area.w, 0)), texel);
+    return BlendArea(target, area, {255, 255, 255, 255}, [&](int) { return row.data(); });
 }
 
 } // namespace engine

@@ -1,5 +1,6 @@
 // A picture blended by hand with a tint gives the pixels of SDL's software renderer copying the
-// same texture with the same tint, on both surface formats it is used on, clipped or not.
+// same texture with the same tint, and a blended fill those of SDL's, on both surface formats they
+// are used on, clipped or not.
 #include "engine/render/TintedPicture.h"
 
 #include <SDL.h>
@@ -90,6 +91,44 @@ TEST(TintedPictureTest, BlendsAsSdlCopiesATintedTexture)
     }
 }
 
+TEST(TintedPictureTest, FillsAsSdlFillsABlendedRectangle)
+{
+    constexpr int kTarget = 64;
+    const Case cases[] = {
+        {SDL_PIXELFORMAT_ARGB8888, {27, 36, 51, 168}, {0, 0, kTarget, kTarget}},
+        {SDL_PIXELFORMAT_RGB888, {27, 36, 51, 168}, {5, 7, 30, 20}},
+        {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 255}, {0, 0, kTarget, kTarget}},
+        {SDL_PIXELFORMAT_ARGB8888, {200, 0, 90, 1}, {0, 0, kTarget, kTarget}},
+        {SDL_PIXELFORMAT_RGB888, {10, 20, 30, 0}, {0, 0, kTarget, kTarget}},
+    };
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(c.format) << " colour " << int(c.tint.r) << ","
+                                        << int(c.tint.g) << "," << int(c.tint.b) << "," << int(c.tint.a));
+        SDL_Surface* sdlTarget = SDL_CreateRGBSurfaceWithFormat(0, kTarget, kTarget, 32, c.format);
+        ASSERT_NE(sdlTarget, nullptr);
+        for (int y = 0; y < kTarget; ++y)
+            for (int x = 0; x < kTarget; ++x)
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(sdlTarget->pixels) + y * sdlTarget->pitch)[x] =
+                    random();
+        SDL_Surface* ownTarget = SDL_ConvertSurfaceFormat(sdlTarget, c.format, 0);
+        ASSERT_NE(ownTarget, nullptr);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdlTarget);
+        ASSERT_NE(renderer, nullptr);
+        SDL_RenderSetClipRect(renderer, &c.clip);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+        const SDL_Rect rect{-10, 12, 60, 70}; // past two edges
+        SDL_RenderFillRect(renderer, &rect);
+        SDL_RenderFlush(renderer);
+        ASSERT_TRUE(engine::TintedPicture::Fill(ownTarget, rect, c.clip, c.tint));
+        EXPECT_EQ(Pixels(ownTarget), Pixels(sdlTarget));
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(ownTarget);
+        SDL_FreeSurface(sdlTarget);
+    }
+}
+
 TEST(TintedPictureTest, RefusesOtherSurfaceFormatsAndUntintedCopies)
 {
     SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
@@ -98,6 +137,7 @@ TEST(TintedPictureTest, RefusesOtherSurfaceFormatsAndUntintedCopies)
     const engine::TintedPicture picture(&texel, 1, 1, 4);
     EXPECT_FALSE(engine::TintedPicture::CanBlendOnto(target));
     EXPECT_FALSE(picture.Blend(target, 0, 0, {0, 0, 8, 8}, {255, 255, 255, 128}));
+    EXPECT_FALSE(engine::TintedPicture::Fill(target, {0, 0, 4, 4}, {0, 0, 8, 8}, {0, 0, 0, 128}));
     EXPECT_FALSE(engine::TintedPicture::CanBlendOnto(nullptr));
     EXPECT_FALSE(engine::TintedPicture::StandsInFor({255, 255, 255, 255})); // SDL's fast blit rounds otherwise
     SDL_FreeSurface(target);
