@@ -27,6 +27,59 @@ std::vector<std::uint32_t> Pixels(SDL_Surface* s)
     return out;
 }
 
+// Two targets of the same random pixels (their top bytes too): one SDL's renderer draws on, one
+// the picture is blended on.
+class Targets {
+public:
+    Targets(const Case& c, int size, std::mt19937& random)
+    {
+        mSdl = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, c.format);
+        for (int y = 0; mSdl != nullptr && y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(mSdl->pixels) + y * mSdl->pitch)[x] = random();
+        mOwn = mSdl != nullptr ? SDL_ConvertSurfaceFormat(mSdl, c.format, 0) : nullptr;
+        mRenderer = mSdl != nullptr ? SDL_CreateSoftwareRenderer(mSdl) : nullptr;
+        if (mRenderer != nullptr)
+            SDL_RenderSetClipRect(mRenderer, &c.clip);
+    }
+    ~Targets()
+    {
+        SDL_DestroyRenderer(mRenderer);
+        SDL_FreeSurface(mOwn);
+        SDL_FreeSurface(mSdl);
+    }
+    Targets(const Targets&) = delete;
+    Targets& operator=(const Targets&) = delete;
+
+    bool Made() const { return mOwn != nullptr && mRenderer != nullptr; }
+    SDL_Renderer* Renderer() const { return mRenderer; }
+    SDL_Surface* Own() const { return mOwn; }
+    // The number of pixels that differ, the first few reported.
+    int Differing() const
+    {
+        SDL_RenderFlush(mRenderer);
+        const auto expected = Pixels(mSdl);
+        const auto actual = Pixels(mOwn);
+        int differing = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (expected[i] != actual[i] && differing++ < 3)
+                ADD_FAILURE() << "pixel " << i % mSdl->w << "," << i / mSdl->w << ": SDL " << std::hex << expected[i]
+                              << ", blended " << actual[i];
+        return differing;
+    }
+
+private:
+    SDL_Surface* mSdl = nullptr;
+    SDL_Surface* mOwn = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+};
+
+testing::Message Describe(const Case& c)
+{
+    return testing::Message() << SDL_GetPixelFormatName(c.format) << " colour " << int(c.tint.r) << "," << int(c.tint.g)
+                              << "," << int(c.tint.b) << "," << int(c.tint.a);
+}
+
 TEST(TintedPictureTest, BlendsAsSdlCopiesATintedTexture)
 {
     constexpr int kW = 96;
@@ -42,52 +95,31 @@ TEST(TintedPictureTest, BlendsAsSdlCopiesATintedTexture)
     };
     std::mt19937 random(7);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(c.format) << " tint " << int(c.tint.r) << ","
-                                        << int(c.tint.g) << "," << int(c.tint.b) << "," << int(c.tint.a));
-        // Every alpha, the ends most of all, over a target of every value (its top byte too).
+        SCOPED_TRACE(Describe(c));
+        // Every alpha, the ends most of all.
         std::vector<std::uint32_t> texels(kW * kH);
         for (std::size_t i = 0; i < texels.size(); ++i) {
             const std::uint32_t a = i % 7 == 0 ? 0u : i % 7 == 1 ? 255u : random() & 0xFFu;
             texels[i] = (a << 24) | (random() & 0xFFFFFFu);
         }
-        SDL_Surface* sdlTarget = SDL_CreateRGBSurfaceWithFormat(0, kTarget, kTarget, 32, c.format);
-        ASSERT_NE(sdlTarget, nullptr);
-        for (int y = 0; y < kTarget; ++y)
-            for (int x = 0; x < kTarget; ++x)
-                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(sdlTarget->pixels) + y * sdlTarget->pitch)[x] =
-                    random();
-        SDL_Surface* ownTarget = SDL_ConvertSurfaceFormat(sdlTarget, c.format, 0);
-        ASSERT_NE(ownTarget, nullptr);
-
-        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdlTarget);
-        ASSERT_NE(renderer, nullptr);
-        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+        const Targets targets(c, kTarget, random);
+        ASSERT_TRUE(targets.Made());
+        SDL_Texture* texture =
+            SDL_CreateTexture(targets.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
         ASSERT_NE(texture, nullptr);
         SDL_UpdateTexture(texture, nullptr, texels.data(), kW * 4);
         SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
         SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
         SDL_SetTextureAlphaMod(texture, c.tint.a);
-        SDL_RenderSetClipRect(renderer, &c.clip);
         const SDL_Rect at{40, 30, kW, kH}; // reaches past the target's edges
-        SDL_RenderCopy(renderer, texture, nullptr, &at);
-        SDL_RenderFlush(renderer);
+        SDL_RenderCopy(targets.Renderer(), texture, nullptr, &at);
 
         const engine::TintedPicture picture(texels.data(), kW, kH, kW * 4);
-        EXPECT_TRUE(engine::TintedPicture::CanBlendOnto(ownTarget));
+        EXPECT_TRUE(engine::TintedPicture::CanBlendOnto(targets.Own()));
         EXPECT_TRUE(engine::TintedPicture::StandsInFor(c.tint));
-        ASSERT_TRUE(picture.Blend(ownTarget, at.x, at.y, c.clip, c.tint));
-        const auto expected = Pixels(sdlTarget);
-        const auto actual = Pixels(ownTarget);
-        int differing = 0;
-        for (std::size_t i = 0; i < expected.size(); ++i)
-            if (expected[i] != actual[i] && differing++ < 3)
-                ADD_FAILURE() << "pixel " << i % kTarget << "," << i / kTarget << ": SDL " << std::hex << expected[i]
-                              << ", blended " << actual[i];
-        EXPECT_EQ(differing, 0);
+        ASSERT_TRUE(picture.Blend(targets.Own(), at.x, at.y, c.clip, c.tint));
+        EXPECT_EQ(targets.Differing(), 0);
         SDL_DestroyTexture(texture);
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(ownTarget);
-        SDL_FreeSurface(sdlTarget);
     }
 }
 
@@ -103,29 +135,15 @@ TEST(TintedPictureTest, FillsAsSdlFillsABlendedRectangle)
     };
     std::mt19937 random(11);
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << SDL_GetPixelFormatName(c.format) << " colour " << int(c.tint.r) << ","
-                                        << int(c.tint.g) << "," << int(c.tint.b) << "," << int(c.tint.a));
-        SDL_Surface* sdlTarget = SDL_CreateRGBSurfaceWithFormat(0, kTarget, kTarget, 32, c.format);
-        ASSERT_NE(sdlTarget, nullptr);
-        for (int y = 0; y < kTarget; ++y)
-            for (int x = 0; x < kTarget; ++x)
-                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(sdlTarget->pixels) + y * sdlTarget->pitch)[x] =
-                    random();
-        SDL_Surface* ownTarget = SDL_ConvertSurfaceFormat(sdlTarget, c.format, 0);
-        ASSERT_NE(ownTarget, nullptr);
-        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdlTarget);
-        ASSERT_NE(renderer, nullptr);
-        SDL_RenderSetClipRect(renderer, &c.clip);
-        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(renderer, c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+        SCOPED_TRACE(Describe(c));
+        const Targets targets(c, kTarget, random);
+        ASSERT_TRUE(targets.Made());
+        SDL_SetRenderDrawBlendMode(targets.Renderer(), SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(targets.Renderer(), c.tint.r, c.tint.g, c.tint.b, c.tint.a);
         const SDL_Rect rect{-10, 12, 60, 70}; // past two edges
-        SDL_RenderFillRect(renderer, &rect);
-        SDL_RenderFlush(renderer);
-        ASSERT_TRUE(engine::TintedPicture::Fill(ownTarget, rect, c.clip, c.tint));
-        EXPECT_EQ(Pixels(ownTarget), Pixels(sdlTarget));
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(ownTarget);
-        SDL_FreeSurface(sdlTarget);
+        SDL_RenderFillRect(targets.Renderer(), &rect);
+        ASSERT_TRUE(engine::TintedPicture::Fill(targets.Own(), rect, c.clip, c.tint));
+        EXPECT_EQ(targets.Differing(), 0);
     }
 }
 
