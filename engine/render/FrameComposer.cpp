@@ -38,7 +38,7 @@ void FrameComposer::SetPlain(bool on)
     mValid = false;
 }
 
-bool FrameComposer::Clippable(const DrawCommand& c) const
+bool FrameComposer::Clippable(const DrawCommand& c)
 {
     if (!mSoftware)
         return true; // a GPU clips by pixel
@@ -46,8 +46,8 @@ bool FrameComposer::Clippable(const DrawCommand& c) const
     case DrawCommand::Kind::Fill:
         return true;
     case DrawCommand::Kind::Copy:
-        return !c.flipped && ((c.src.w == c.dst.w && c.src.h == c.dst.h) || mStretched[&c - mStretchBase] ||
-                              mTinted[&c - mStretchBase] != nullptr);
+        return !c.flipped && ((c.src.w == c.dst.w && c.src.h == c.dst.h) || CachedFor(c).stretched ||
+                              CachedFor(c).picture != nullptr);
     case DrawCommand::Kind::Triangle:
         return false;
     }
@@ -57,9 +57,8 @@ bool FrameComposer::Clippable(const DrawCommand& c) const
 void FrameComposer::Prepare(DrawList& frame)
 {
     auto& commands = frame.Commands();
-    mStretchBase = commands.data();
-    mStretched.assign(commands.size(), Texture{});
-    mTinted.assign(commands.size(), nullptr);
+    mFirst = commands.data();
+    mCached.assign(commands.size(), Cached{});
     if (mPlain) {
         for (DrawCommand& c : commands)
             c.hidden = false;
@@ -68,27 +67,21 @@ void FrameComposer::Prepare(DrawList& frame)
     HideCovered(frame);
 }
 
-void FrameComposer::FindCached(DrawList& frame)
+const FrameComposer::Cached& FrameComposer::CachedFor(const DrawCommand& c)
 {
-    if (mPlain || !mSoftware)
-        return;
-    auto& commands = frame.Commands();
-    mStretches.BeginFrame();
-    for (std::size_t i = 0; i < commands.size(); ++i)
-        if (!commands[i].hidden && commands[i].kind == DrawCommand::Kind::Copy && !commands[i].flipped)
-            Cache(commands[i], i);
-}
-
-void FrameComposer::Cache(const DrawCommand& c, std::size_t i)
-{
+    Cached& cached = mCached[static_cast<std::size_t>(&c - mFirst)];
+    if (cached.looked || mPlain || !mSoftware || c.kind != DrawCommand::Kind::Copy || c.flipped)
+        return cached;
+    cached.looked = true;
     const bool unscaled = c.src.w == c.dst.w && c.src.h == c.dst.h;
     // SDL stretches a scratch copy only for smooth scaling; a nearest copy blends as it steps.
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     const bool smooth = SDL_GetTextureScaleMode(c.texture.handle, &mode) == 0 && mode != SDL_ScaleModeNearest;
     if (mBlendHere && TintedPicture::StandsInFor(c.colour) && c.blend == SDL_BLENDMODE_BLEND && (unscaled || smooth))
-        mTinted[i] = mStretches.FindPicture(c.texture, c.src, c.dst.w, c.dst.h);
-    if (mTinted[i] == nullptr && !unscaled && smooth)
-        mStretched[i] = mStretches.Find(c.texture, c.src, c.dst.w, c.dst.h);
+        cached.picture = mStretches.FindPicture(c.texture, c.src, c.dst.w, c.dst.h);
+    if (cached.picture == nullptr && !unscaled && smooth)
+        cached.stretched = mStretches.Find(c.texture, c.src, c.dst.w, c.dst.h);
+    return cached;
 }
 
 void FrameComposer::Draw(const DrawList& frame, const DrawCommand& c, const PixelRect* clip)
@@ -116,13 +109,14 @@ void FrameComposer::Draw(const DrawList& frame, const DrawCommand& c, const Pixe
             SDL_RenderFillRect(mRenderer, &c.dst);
         return;
     }
-    if (const TintedPicture* tinted = mTinted[&c - mStretchBase]) {
+    const Cached& cached = CachedFor(c);
+    if (const TintedPicture* tinted = cached.picture) {
         SDL_RenderFlush(mRenderer);
         tinted->Blend(mSurface, c.dst.x, c.dst.y, clip != nullptr ? ToSdl(*clip) : ToSdl(frame.Output()), c.colour);
         ++mBlendedCommands;
         return;
     }
-    const Texture stretched = mStretched[&c - mStretchBase];
+    const Texture stretched = cached.stretched;
     SDL_Texture* texture = stretched ? stretched.handle : c.texture.handle;
     const SDL_Rect src = stretched ? SDL_Rect{0, 0, stretched.width, stretched.height} : c.src;
     SDL_SetTextureColorMod(texture, c.colour.r, c.colour.g, c.colour.b);
@@ -166,9 +160,9 @@ bool FrameComposer::Compose(DrawList& frame)
     std::optional<std::vector<PixelRect>> areas;
     if (!mPlain && mValid && mLast.Output() == output)
         areas = ChangedAreas(mLast, frame);
-    // What is kept stretched or in memory matters only to a frame that draws.
-    if (!areas || !areas->empty())
-        FindCached(frame);
+    // What is kept stretched or in memory is looked up only for what a frame draws.
+    if (!mPlain && mSoftware && (!areas || !areas->empty()))
+        mStretches.BeginFrame();
     if (!areas) {
         DrawAll(frame);
     } else if (areas->empty()) {

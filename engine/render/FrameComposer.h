@@ -44,10 +44,15 @@ public:
     void SetSurface(SDL_Surface* surface) { mSurface = surface; }
 
 private:
-    bool Clippable(const DrawCommand& c) const;
+    // What the caches hold for a command, looked up once a frame when first needed.
+    struct Cached {
+        bool looked = false;
+        Texture stretched;
+        const TintedPicture* picture = nullptr; // to blend tinted
+    };
+    const Cached& CachedFor(const DrawCommand& c);
+    bool Clippable(const DrawCommand& c);
     void Prepare(DrawList& frame);
-    void FindCached(DrawList& frame);
-    void Cache(const DrawCommand& c, std::size_t i);
     void Draw(const DrawList& frame, const DrawCommand& c, const PixelRect* clip);
     void DrawAll(const DrawList& frame);
     void DrawAreas(const DrawList& frame, std::vector<PixelRect> areas);
@@ -60,9 +65,8 @@ private:
     StretchCache mStretches;
     SDL_Surface* mSurface = nullptr;
     bool mBlendHere = false; // blending tinted copies and blended fills itself onto mSurface
-    std::vector<Texture> mStretched; // per command of the frame being drawn: its stretched texture
-    std::vector<const TintedPicture*> mTinted; // or its picture to blend tinted
-    const DrawCommand* mStretchBase = nullptr;
+    std::vector<Cached> mCached; // per command of the frame being drawn
+    const DrawCommand* mFirst = nullptr; // the frame's first command, which mCached follows
     long long mDrawnPixels = 0;
     std::vector<PixelRect> mDrawnAreas;
     std::size_t mDrawnCommands = 0;
