@@ -16,6 +16,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
 #include "engine/scene/SceneManager.h"
+#include "game/board/EffectManager.h"
 #include "game/display/DialogManager.h"
 
 #include <SDL.h>
@@ -104,6 +105,8 @@ public:
         }
         auto* view = engine::ViewSystem::Of(app);
         if (mStart == Clock::time_point{} && now - mMainAt >= std::chrono::duration<double>(kSettle)) {
+            if (mStill)
+                StopAnimations(app); // again: the assistant's unlock on "Main" starts them anew
             mStart = now;
             mCpu = CpuSeconds();
             mPresented = view->Presented();
@@ -122,9 +125,12 @@ public:
     std::string renderer;
 
 private:
-    // The hints over the top bar bob and pulse for ever: stopped, nothing on the screen moves.
+    // The hints over the top bar bob and pulse for ever, and every ten seconds a kiss flies to the
+    // assistant and bursts into stars: stopped, nothing on the screen moves.
     static void StopAnimations(engine::Application& app)
     {
+        if (Vornhal::EffectManager* effects = Vornhal::EffectManager::Instance())
+            effects->StopRoutines();
         for (const char* path : {"Canvas/TopBar/cashGuide", "Canvas/TopBar/buttonAssistant", "Canvas/TopBar/CoinPill/Icon"})
             if (engine::GameObject* node = app.Objects().FindByPath(path))
                 if (auto* animator = node->GetComponent<engine::Animator>())

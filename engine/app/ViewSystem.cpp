@@ -306,6 +306,8 @@ bool ViewSystem::Render()
     mFonts->EndFrame();
     if (!FrameTarget())
         return false;
+    // The pixels the software renderer draws on, for the composer to blend on them too.
+    mComposer->SetSurface(mIntoWindow ? SDL_GetWindowSurface(mWindow) : mSurface);
     const bool changed = mComposer->Compose(mPainter->List());
     if (mFrame != nullptr)
         SDL_SetRenderTarget(mRenderer, nullptr);

@@ -1,5 +1,6 @@
 #include "engine/input/HitTest.h"
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
 #include "engine/ui/CanvasGroup.h"
@@ -42,7 +43,7 @@ void Visit(GameObject& object, Vec2 point, GameObject*& hit)
 
 bool ClipsChildren(const Component& component)
 {
-    const auto* clipper = dynamic_cast<const Clipper*>(&component);
+    const auto* clipper = ComponentCast<const Clipper>(component);
     return clipper != nullptr && component.IsLive() && clipper->ClipsChildren();
 }
 

@@ -38,7 +38,7 @@ void FrameComposer::SetPlain(bool on)
     mValid = false;
 }
 
-bool FrameComposer::Clippable(const DrawCommand& c) const
+bool FrameComposer::Clippable(const DrawCommand& c)
 {
     if (!mSoftware)
         return true; // a GPU clips by pixel
@@ -46,7 +46,8 @@ bool FrameComposer::Clippable(const DrawCommand& c) const
     case DrawCommand::Kind::Fill:
         return true;
     case DrawCommand::Kind::Copy:
-        return !c.flipped && ((c.src.w == c.dst.w && c.src.h == c.dst.h) || mStretched[&c - mStretchBase]);
+        return !c.flipped && ((c.src.w == c.dst.w && c.src.h == c.dst.h) || CachedFor(c).stretched ||
+                              CachedFor(c).picture != nullptr);
     case DrawCommand::Kind::Triangle:
         return false;
     }
@@ -56,26 +57,31 @@ bool FrameComposer::Clippable(const DrawCommand& c) const
 void FrameComposer::Prepare(DrawList& frame)
 {
     auto& commands = frame.Commands();
-    mStretchBase = commands.data();
-    mStretched.assign(commands.size(), Texture{});
+    mFirst = commands.data();
+    mCached.assign(commands.size(), Cached{});
     if (mPlain) {
         for (DrawCommand& c : commands)
             c.hidden = false;
         return;
     }
     HideCovered(frame);
-    if (!mSoftware)
-        return;
-    mStretches.BeginFrame();
-    for (std::size_t i = 0; i < commands.size(); ++i) {
-        const DrawCommand& c = commands[i];
-        if (c.hidden || c.kind != DrawCommand::Kind::Copy || c.flipped || (c.src.w == c.dst.w && c.src.h == c.dst.h))
-            continue;
-        // SDL stretches a scratch copy only for smooth scaling; a nearest copy blends as it steps.
-        SDL_ScaleMode mode = SDL_ScaleModeNearest;
-        if (SDL_GetTextureScaleMode(c.texture.handle, &mode) == 0 && mode != SDL_ScaleModeNearest)
-            mStretched[i] = mStretches.Find(c.texture, c.src, c.dst.w, c.dst.h);
-    }
+}
+
+const FrameComposer::Cached& FrameComposer::CachedFor(const DrawCommand& c)
+{
+    Cached& cached = mCached[static_cast<std::size_t>(&c - mFirst)];
+    if (cached.looked || mPlain || !mSoftware || c.kind != DrawCommand::Kind::Copy || c.flipped)
+        return cached;
+    cached.looked = true;
+    const bool unscaled = c.src.w == c.dst.w && c.src.h == c.dst.h;
+    // SDL stretches a scratch copy only for smooth scaling; a nearest copy blends as it steps.
+    SDL_ScaleMode mode = SDL_ScaleModeNearest;
+    const bool smooth = SDL_GetTextureScaleMode(c.texture.handle, &mode) == 0 && mode != SDL_ScaleModeNearest;
+    if (mBlendHere && TintedPicture::StandsInFor(c.colour) && c.blend == SDL_BLENDMODE_BLEND && (unscaled || smooth))
+        cached.picture = mStretches.FindPicture(c.texture, c.src, c.dst.w, c.dst.h);
+    if (cached.picture == nullptr && !unscaled && smooth)
+        cached.stretched = mStretches.Find(c.texture, c.src, c.dst.w, c.dst.h);
+    return cached;
 }
 
 void FrameComposer::Draw(const DrawList& frame, const DrawCommand& c, const PixelRect* clip)
@@ -88,6 +94,12 @@ void FrameComposer::Draw(const DrawList& frame, const DrawCommand& c, const Pixe
         SDL_RenderGeometry(mRenderer, c.texture.handle, frame.Vertices(c), static_cast<int>(c.count), nullptr, 0);
         return;
     }
+    if (c.kind == DrawCommand::Kind::Fill && c.blend == SDL_BLENDMODE_BLEND && mBlendHere) {
+        SDL_RenderFlush(mRenderer); // what SDL was given before lands first
+        TintedPicture::Fill(mSurface, c.dst, clip != nullptr ? ToSdl(*clip) : ToSdl(frame.Output()), c.colour);
+        ++mBlendedCommands;
+        return;
+    }
     if (c.kind == DrawCommand::Kind::Fill) {
         SDL_SetRenderDrawBlendMode(mRenderer, c.blend);
         SDL_SetRenderDrawColor(mRenderer, c.colour.r, c.colour.g, c.colour.b, c.colour.a);
@@ -97,7 +109,14 @@ void FrameComposer::Draw(const DrawList& frame, const DrawCommand& c, const Pixe
             SDL_RenderFillRect(mRenderer, &c.dst);
         return;
     }
-    const Texture stretched = mStretched[&c - mStretchBase];
+    const Cached& cached = CachedFor(c);
+    if (const TintedPicture* tinted = cached.picture) {
+        SDL_RenderFlush(mRenderer);
+        tinted->Blend(mSurface, c.dst.x, c.dst.y, clip != nullptr ? ToSdl(*clip) : ToSdl(frame.Output()), c.colour);
+        ++mBlendedCommands;
+        return;
+    }
+    const Texture stretched = cached.stretched;
     SDL_Texture* texture = stretched ? stretched.handle : c.texture.handle;
     const SDL_Rect src = stretched ? SDL_Rect{0, 0, stretched.width, stretched.height} : c.src;
     SDL_SetTextureColorMod(texture, c.colour.r, c.colour.g, c.colour.b);
@@ -132,13 +151,18 @@ bool FrameComposer::Compose(DrawList& frame)
 {
     mDrawnPixels = 0;
     mDrawnCommands = 0;
+    mBlendedCommands = 0;
     mDrawnAreas.clear();
+    mBlendHere = !mPlain && mSoftware && TintedPicture::CanBlendOnto(mSurface);
     Prepare(frame);
     const PixelRect output = frame.Output();
     bool drawn = true;
     std::optional<std::vector<PixelRect>> areas;
     if (!mPlain && mValid && mLast.Output() == output)
         areas = ChangedAreas(mLast, frame);
+    // What is kept stretched or in memory is looked up only for what a frame draws.
+    if (!mPlain && mSoftware && (!areas || !areas->empty()))
+        mStretches.BeginFrame();
     if (!areas) {
         DrawAll(frame);
     } else if (areas->empty()) {

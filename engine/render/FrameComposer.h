@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 
 namespace engine {
 
@@ -34,11 +35,23 @@ public:
     long long DrawnPixels() const { return mDrawnPixels; }
     const std::vector<PixelRect>& DrawnAreas() const { return mDrawnAreas; }
     std::size_t DrawnCommands() const { return mDrawnCommands; }
+    // Of them, those blended by the composer itself (tinted copies, blended fills).
+    std::size_t BlendedCommands() const { return mBlendedCommands; }
     const DrawList& Last() const { return mLast; }
     void DropTextures() { mStretches.Clear(); }
+    // The surface a software renderer draws on, for the composer to blend tinted copies and
+    // blended fills onto itself; none: SDL draws everything.
+    void SetSurface(SDL_Surface* surface) { mSurface = surface; }
 
 private:
-    bool Clippable(const DrawCommand& c) const;
+    // What the caches hold for a command, looked up once a frame when first needed.
+    struct Cached {
+        bool looked = false;
+        Texture stretched;
+        const TintedPicture* picture = nullptr; // to blend tinted
+    };
+    const Cached& CachedFor(const DrawCommand& c);
+    bool Clippable(const DrawCommand& c);
     void Prepare(DrawList& frame);
     void Draw(const DrawList& frame, const DrawCommand& c, const PixelRect* clip);
     void DrawAll(const DrawList& frame);
@@ -50,11 +63,14 @@ private:
     bool mValid = false;
     DrawList mLast;
     StretchCache mStretches;
-    std::vector<Texture> mStretched; // per command of the frame being drawn: its stretched texture
-    const DrawCommand* mStretchBase = nullptr;
+    SDL_Surface* mSurface = nullptr;
+    bool mBlendHere = false; // blending tinted copies and blended fills itself onto mSurface
+    std::vector<Cached> mCached; // per command of the frame being drawn
+    const DrawCommand* mFirst = nullptr; // the frame's first command, which mCached follows
     long long mDrawnPixels = 0;
     std::vector<PixelRect> mDrawnAreas;
     std::size_t mDrawnCommands = 0;
+    std::size_t mBlendedCommands = 0;
 };
 
 } // namespace engine

@@ -147,12 +147,23 @@ void Painter::Submit(const Texture& texture, const Vec2* worldPoints, const Vec2
             const Vec2 p = mMapping.ToPixels(worldPoints[index]);
             tri[k] = {{std::round(p.x), std::round(p.y)}, uvs[index]};
         }
-        ClipVertex poly[9];
-        // Wholly inside, clipping would hand back the same three corners.
+        // Wholly inside, clipping would hand back the same three corners. (Most are: the clipped
+        // polygon's scratch arrays are not worth clearing for them.)
         const bool inside = std::all_of(tri, tri + 3, [&](const ClipVertex& v) {
             return v.p.x >= x0 && v.p.x <= x1 && v.p.y >= y0 && v.p.y <= y1;
         });
-        const int n = inside ? (std::copy(tri, tri + 3, poly), 3) : ClipTriangle(tri, x0, y0, x1, y1, poly);
+        if (inside) {
+            for (const ClipVertex& v : tri)
+                mVertices.push_back({{v.p.x, v.p.y}, colour, {v.uv.x, v.uv.y}});
+            continue;
+        }
+        // Wholly outside one edge, clipping would hand back nothing (a list scrolled under its mask).
+        const auto all = [&](auto outside) { return std::all_of(tri, tri + 3, outside); };
+        if (all([&](const ClipVertex& v) { return v.p.x < x0; }) || all([&](const ClipVertex& v) { return v.p.x > x1; }) ||
+            all([&](const ClipVertex& v) { return v.p.y < y0; }) || all([&](const ClipVertex& v) { return v.p.y > y1; }))
+            continue;
+        ClipVertex poly[9];
+        const int n = ClipTriangle(tri, x0, y0, x1, y1, poly);
         for (int k = 1; k + 1 < n; ++k)
             for (const ClipVertex* v : {&poly[0], &poly[k], &poly[k + 1]})
                 mVertices.push_back({{v->p.x, v->p.y}, colour, {v->uv.x, v->uv.y}});

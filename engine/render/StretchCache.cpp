@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <vector>
+
 namespace engine {
 
 namespace {
@@ -14,7 +16,7 @@ constexpr std::uint64_t kSweepEvery = 64;              // frames between looks f
 
 std::size_t StretchCache::KeyHash::operator()(const Key& k) const
 {
-    std::size_t h = std::hash<std::uint64_t>{}(k.serial);
+    std::size_t h = std::hash<std::uint64_t>{}(k.serial) ^ static_cast<std::size_t>(k.picture);
     for (const int v : {k.x, k.y, k.w, k.h, k.width, k.height})
         h = h * 1000003u ^ static_cast<std::size_t>(v);
     return h;
@@ -53,19 +55,37 @@ void StretchCache::BeginFrame()
     }
 }
 
-Texture StretchCache::Find(const Texture& texture, const SDL_Rect& src, int width, int height)
+std::pair<StretchCache::Entry*, bool> StretchCache::Use(const Key& key)
 {
-    const Key key{texture.serial, src.x, src.y, src.w, src.h, width, height};
     auto [it, fresh] = mEntries.try_emplace(key);
     Entry& entry = it->second;
     const bool drawnLastFrame = !fresh && entry.lastUse + 1 >= mFrame;
     entry.lastUse = mFrame;
-    if (entry.stretched || !drawnLastFrame)
-        return entry.stretched;
-    entry.stretched = Make(texture, src, width, height);
-    entry.bytes = entry.stretched ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u : 0u;
-    mBytes += entry.bytes;
-    return entry.stretched;
+    const bool due = !entry.made && drawnLastFrame;
+    entry.made = entry.made || due; // tried once: what could not be made is drawn as before
+    return {&entry, due};
+}
+
+Texture StretchCache::Find(const Texture& texture, const SDL_Rect& src, int width, int height)
+{
+    auto [entry, due] = Use({texture.serial, src.x, src.y, src.w, src.h, width, height, false});
+    if (!due)
+        return entry->stretched;
+    entry->stretched = Make(texture, src, width, height);
+    entry->bytes = entry->stretched ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4u : 0u;
+    mBytes += entry->bytes;
+    return entry->stretched;
+}
+
+const TintedPicture* StretchCache::FindPicture(const Texture& texture, const SDL_Rect& src, int width, int height)
+{
+    auto [entry, due] = Use({texture.serial, src.x, src.y, src.w, src.h, width, height, true});
+    if (due) {
+        entry->picture = MakePicture(texture, src, width, height);
+        entry->bytes = entry->picture.Bytes();
+        mBytes += entry->bytes;
+    }
+    return entry->picture.Width() > 0 ? &entry->picture : nullptr;
 }
 
 Texture StretchCache::Make(const Texture& texture, const SDL_Rect& src, int width, int height)
@@ -102,6 +122,24 @@ Texture StretchCache::Make(const Texture& texture, const SDL_Rect& src, int widt
     }
     SDL_SetTextureBlendMode(stretched, blend);
     return Texture::Wrap(stretched, width, height);
+}
+
+TintedPicture StretchCache::MakePicture(const Texture& texture, const SDL_Rect& src, int width, int height)
+{
+    // The region at its drawn size, unblended and untinted: the very texels SDL tints and blends.
+    const Texture plain = Make(texture, src, width, height);
+    if (!plain)
+        return {};
+    std::vector<std::uint32_t> texels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    SDL_Texture* target = SDL_GetRenderTarget(mRenderer);
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(mRenderer, &clip);
+    bool ok = SDL_SetRenderTarget(mRenderer, plain.handle) == 0;
+    ok = ok && SDL_RenderReadPixels(mRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, texels.data(), width * 4) == 0;
+    SDL_SetRenderTarget(mRenderer, target);
+    SDL_RenderSetClipRect(mRenderer, SDL_RectEmpty(&clip) ? nullptr : &clip);
+    SDL_DestroyTexture(plain.handle);
+    return ok ? TintedPicture(texels.data(), width, height, width * 4) : TintedPicture{};
 }
 
 } // namespace engine

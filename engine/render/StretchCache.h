@@ -1,11 +1,13 @@
 #pragma once
 
 #include "engine/render/Texture.h"
+#include "engine/render/TintedPicture.h"
 
 #include <SDL_rect.h>
 
 #include <cstdint>
 #include <unordered_map>
+#include <utility>
 
 struct SDL_Renderer;
 
@@ -16,7 +18,9 @@ namespace engine {
 // blended copy into a scratch surface and blends that; the stretched texture holds the very same
 // pixels, so the frame does not change, and a copy of it can be clipped to any rectangle without
 // changing a pixel (a clipped stretch rounds differently).
-// A region is stretched once it has been drawn at the same size in two frames in a row, so that
+// Regions drawn tinted are kept as pictures in memory at their drawn size instead (stretched or
+// not), which the composer blends itself with any tint.
+// A region is stretched once it has been drawn at the same size in two drawn frames in a row, so that
 // tweens do not fill the cache; what no frame drew for a while is dropped.
 class StretchCache {
 public:
@@ -25,11 +29,14 @@ public:
     StretchCache(const StretchCache&) = delete;
     StretchCache& operator=(const StretchCache&) = delete;
 
-    // Starts the next frame; drops what went unused for long.
+    // Starts the next frame that draws; drops what went unused for long.
     void BeginFrame();
     // The region `src` of `texture` stretched to `width` x `height`; none (draw it stretched) while
     // it is new. Makes the texture on the renderer's current target's behalf, keeping the target.
     Texture Find(const Texture& texture, const SDL_Rect& src, int width, int height);
+    // The region `src` of `texture` at `width` x `height` (stretched as above when that is not its
+    // size) as a picture to blend tinted; none while it is new or when it cannot be read back.
+    const TintedPicture* FindPicture(const Texture& texture, const SDL_Rect& src, int width, int height);
     void Clear();
     std::size_t Count() const { return mEntries.size(); }
 
@@ -37,6 +44,7 @@ private:
     struct Key {
         std::uint64_t serial;
         int x, y, w, h, width, height;
+        bool picture; // a picture in memory, else a stretched texture
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -44,10 +52,15 @@ private:
     };
     struct Entry {
         Texture stretched;
+        TintedPicture picture;
+        bool made = false;
         std::uint64_t lastUse = 0;
         std::size_t bytes = 0;
     };
+    // The entry of `key`, and whether it is due to be made now.
+    std::pair<Entry*, bool> Use(const Key& key);
     Texture Make(const Texture& texture, const SDL_Rect& src, int width, int height);
+    TintedPicture MakePicture(const Texture& texture, const SDL_Rect& src, int width, int height);
 
     SDL_Renderer* mRenderer;
     std::unordered_map<Key, Entry, KeyHash> mEntries;

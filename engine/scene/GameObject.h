@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/RectTransform.h"
 
@@ -112,7 +113,7 @@ template <class T>
 T* GameObject::GetComponent() const
 {
     for (const auto& c : mComponents)
-        if (auto* t = dynamic_cast<T*>(c.get()))
+        if (auto* t = ComponentCast<T>(*c))
             return t;
     return nullptr;
 }
@@ -122,7 +123,7 @@ std::vector<T*> GameObject::GetComponents() const
 {
     std::vector<T*> found;
     for (const auto& c : mComponents)
-        if (auto* t = dynamic_cast<T*>(c.get()))
+        if (auto* t = ComponentCast<T>(*c))
             found.push_back(t);
     return found;
 }

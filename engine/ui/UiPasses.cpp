@@ -2,6 +2,7 @@
 
 #include "engine/input/HitTest.h"
 #include "engine/render/Painter.h"
+#include "engine/scene/ComponentCast.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
 #include "engine/scene/RectTransform.h"
@@ -21,7 +22,7 @@ void Layout(GameObject& object)
         Layout(object.Child(i));
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
-        if (auto* element = dynamic_cast<LayoutElement*>(&c); element != nullptr && c.IsLive())
+        if (auto* element = ComponentCast<LayoutElement>(c); element != nullptr && c.IsLive())
             element->ApplyLayout();
     }
 }
@@ -36,7 +37,7 @@ void Draw(GameObject& object, Painter& painter)
         Component& c = object.ComponentAt(i);
         if (!c.IsLive())
             continue;
-        if (const auto* group = dynamic_cast<const CanvasGroup*>(&c))
+        if (const auto* group = ComponentCast<const CanvasGroup>(c))
             alpha *= group->mAlpha;
         clips = clips || ClipsChildren(c);
     }
@@ -45,7 +46,7 @@ void Draw(GameObject& object, Painter& painter)
     painter.PushOpacity(alpha);
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
-        if (auto* graphic = dynamic_cast<Graphic*>(&c); graphic != nullptr && c.IsLive())
+        if (auto* graphic = ComponentCast<Graphic>(c); graphic != nullptr && c.IsLive())
             graphic->Draw(painter);
     }
     const Rect bounds = object.Transform().WorldRect();

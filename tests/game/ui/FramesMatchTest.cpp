@@ -18,6 +18,8 @@
 #include "engine/ui/UiPasses.h"
 #include "game/display/DialogManager.h"
 #include "game/display/MessageManager.h"
+#include "game/services/ItemService.h"
+#include "game/ui/dialogs/RewardEffects.h"
 #include "game/ui/dialogs/LuckyDialog.h"
 
 #include <SDL.h>
@@ -108,6 +110,7 @@ protected:
     {
         mApp->RunFrame(1.0 / 60.0);
         mView->Render();
+        mBlended += mView->Composer().BlendedCommands();
     }
     // Game time without drawing (the cars on the track set off one after another).
     void Run(double seconds)
@@ -169,6 +172,7 @@ protected:
     engine::ViewSystem* mView = nullptr;
     std::unique_ptr<ReferenceView> mReference;
     int mCompared = 0;
+    std::size_t mBlended = 0; // commands the composer blended itself, of every frame
 };
 
 TEST_F(FramesMatchTest, MainScreenWithCarsDrivingToastsAndADialog)
@@ -199,6 +203,34 @@ TEST_F(FramesMatchTest, MainScreenWithCarsDrivingToastsAndADialog)
     Frames(40);
     ExpectSame("shop-closed");
     EXPECT_EQ(mCompared, 8);
+    EXPECT_GT(mBlended, 0u) << "the tinted layers were all left to SDL";
+}
+
+TEST_F(FramesMatchTest, TickingCountersFadingTextsAndHiddenWidgets)
+{
+    // Parked cars pay every second: the counter's text changes, earnings pop up and fade.
+    Start(0, true);
+    Frames(90);
+    ExpectSame("earning");
+    Vornhal::ItemService::Instance()->AddCoins(123456789, true);
+    Vornhal::RewardEffects::PlayCoins();
+    Frames(12);
+    ExpectSame("coins-flying");
+    Frames(60);
+    ExpectSame("coins-landed");
+    // A toast fades out: its tinted texts and panel change alpha every frame.
+    Vornhal::MessageManager::Instance()->PopMessage("Coins are not enought!");
+    Frames(100);
+    ExpectSame("toast-fading");
+    engine::GameObject* pill = Node("Canvas/TopBar/CoinPill");
+    ASSERT_NE(pill, nullptr);
+    pill->SetActive(false);
+    Frames(2);
+    ExpectSame("pill-hidden");
+    pill->SetActive(true);
+    Frames(2);
+    ExpectSame("pill-shown");
+    EXPECT_GT(mBlended, 0u);
 }
 
 TEST_F(FramesMatchTest, SpinningLuckyStripAndTheTutorialMask)

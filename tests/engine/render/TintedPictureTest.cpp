@@ -1,0 +1,164 @@
+// A picture blended by hand with a tint gives the pixels of SDL's software renderer copying the
+// same texture with the same tint, and a blended fill those of SDL's, on both surface formats they
+// are used on, clipped or not.
+#include "engine/render/TintedPicture.h"
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Case {
+    Uint32 format;
+    SDL_Color tint;
+    SDL_Rect clip;
+};
+
+std::vector<std::uint32_t> Pixels(SDL_Surface* s)
+{
+    std::vector<std::uint32_t> out;
+    for (int y = 0; y < s->h; ++y) {
+        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+        out.insert(out.end(), row, row + s->w);
+    }
+    return out;
+}
+
+// Two targets of the same random pixels (their top bytes too): one SDL's renderer draws on, one
+// the picture is blended on.
+class Targets {
+public:
+    Targets(const Case& c, int size, std::mt19937& random)
+    {
+        mSdl = SDL_CreateRGBSurfaceWithFormat(0, size, size, 32, c.format);
+        for (int y = 0; mSdl != nullptr && y < size; ++y)
+            for (int x = 0; x < size; ++x)
+                reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(mSdl->pixels) + y * mSdl->pitch)[x] = random();
+        mOwn = mSdl != nullptr ? SDL_ConvertSurfaceFormat(mSdl, c.format, 0) : nullptr;
+        mRenderer = mSdl != nullptr ? SDL_CreateSoftwareRenderer(mSdl) : nullptr;
+        if (mRenderer != nullptr)
+            SDL_RenderSetClipRect(mRenderer, &c.clip);
+    }
+    ~Targets()
+    {
+        SDL_DestroyRenderer(mRenderer);
+        SDL_FreeSurface(mOwn);
+        SDL_FreeSurface(mSdl);
+    }
+    Targets(const Targets&) = delete;
+    Targets& operator=(const Targets&) = delete;
+
+    bool Made() const { return mOwn != nullptr && mRenderer != nullptr; }
+    SDL_Renderer* Renderer() const { return mRenderer; }
+    SDL_Surface* Own() const { return mOwn; }
+    // The number of pixels that differ, the first few reported.
+    int Differing() const
+    {
+        SDL_RenderFlush(mRenderer);
+        const auto expected = Pixels(mSdl);
+        const auto actual = Pixels(mOwn);
+        int differing = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (expected[i] != actual[i] && differing++ < 3)
+                ADD_FAILURE() << "pixel " << i % mSdl->w << "," << i / mSdl->w << ": SDL " << std::hex << expected[i]
+                              << ", blended " << actual[i];
+        return differing;
+    }
+
+private:
+    SDL_Surface* mSdl = nullptr;
+    SDL_Surface* mOwn = nullptr;
+    SDL_Renderer* mRenderer = nullptr;
+};
+
+testing::Message Describe(const Case& c)
+{
+    return testing::Message() << SDL_GetPixelFormatName(c.format) << " colour " << int(c.tint.r) << "," << int(c.tint.g)
+                              << "," << int(c.tint.b) << "," << int(c.tint.a);
+}
+
+TEST(TintedPictureTest, BlendsAsSdlCopiesATintedTexture)
+{
+    constexpr int kW = 96;
+    constexpr int kH = 80;
+    constexpr int kTarget = 128;
+    const Case cases[] = {
+        {SDL_PIXELFORMAT_ARGB8888, {27, 36, 51, 18}, {0, 0, kTarget, kTarget}},
+        {SDL_PIXELFORMAT_RGB888, {27, 36, 51, 168}, {0, 0, kTarget, kTarget}},
+        {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 102}, {20, 30, 41, 17}},
+        {SDL_PIXELFORMAT_ARGB8888, {255, 226, 122, 255}, {50, 5, 100, 60}},
+        {SDL_PIXELFORMAT_ARGB8888, {0, 255, 1, 254}, {0, 0, kTarget, kTarget}},
+        {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 0}, {0, 0, kTarget, kTarget}},
+    };
+    std::mt19937 random(7);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c));
+        // Every alpha, the ends most of all.
+        std::vector<std::uint32_t> texels(kW * kH);
+        for (std::size_t i = 0; i < texels.size(); ++i) {
+            const std::uint32_t a = i % 7 == 0 ? 0u : i % 7 == 1 ? 255u : random() & 0xFFu;
+            texels[i] = (a << 24) | (random() & 0xFFFFFFu);
+        }
+        const Targets targets(c, kTarget, random);
+        ASSERT_TRUE(targets.Made());
+        SDL_Texture* texture =
+            SDL_CreateTexture(targets.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+        ASSERT_NE(texture, nullptr);
+        SDL_UpdateTexture(texture, nullptr, texels.data(), kW * 4);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+        SDL_SetTextureAlphaMod(texture, c.tint.a);
+        const SDL_Rect at{40, 30, kW, kH}; // reaches past the target's edges
+        SDL_RenderCopy(targets.Renderer(), texture, nullptr, &at);
+
+        const engine::TintedPicture picture(texels.data(), kW, kH, kW * 4);
+        EXPECT_TRUE(engine::TintedPicture::CanBlendOnto(targets.Own()));
+        EXPECT_TRUE(engine::TintedPicture::StandsInFor(c.tint));
+        ASSERT_TRUE(picture.Blend(targets.Own(), at.x, at.y, c.clip, c.tint));
+        EXPECT_EQ(targets.Differing(), 0);
+        SDL_DestroyTexture(texture);
+    }
+}
+
+TEST(TintedPictureTest, FillsAsSdlFillsABlendedRectangle)
+{
+    constexpr int kTarget = 64;
+    const Case cases[] = {
+        {SDL_PIXELFORMAT_ARGB8888, {27, 36, 51, 168}, {0, 0, kTarget, kTarget}},
+        {SDL_PIXELFORMAT_RGB888, {27, 36, 51, 168}, {5, 7, 30, 20}},
+        {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 255}, {0, 0, kTarget, kTarget}},
+        {SDL_PIXELFORMAT_ARGB8888, {200, 0, 90, 1}, {0, 0, kTarget, kTarget}},
+        {SDL_PIXELFORMAT_RGB888, {10, 20, 30, 0}, {0, 0, kTarget, kTarget}},
+    };
+    std::mt19937 random(11);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Describe(c));
+        const Targets targets(c, kTarget, random);
+        ASSERT_TRUE(targets.Made());
+        SDL_SetRenderDrawBlendMode(targets.Renderer(), SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(targets.Renderer(), c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+        const SDL_Rect rect{-10, 12, 60, 70}; // past two edges
+        SDL_RenderFillRect(targets.Renderer(), &rect);
+        ASSERT_TRUE(engine::TintedPicture::Fill(targets.Own(), rect, c.clip, c.tint));
+        EXPECT_EQ(targets.Differing(), 0);
+    }
+}
+
+TEST(TintedPictureTest, RefusesOtherSurfaceFormatsAndUntintedCopies)
+{
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_ABGR8888);
+    ASSERT_NE(target, nullptr);
+    const std::uint32_t texel = 0x80FF0000u;
+    const engine::TintedPicture picture(&texel, 1, 1, 4);
+    EXPECT_FALSE(engine::TintedPicture::CanBlendOnto(target));
+    EXPECT_FALSE(picture.Blend(target, 0, 0, {0, 0, 8, 8}, {255, 255, 255, 128}));
+    EXPECT_FALSE(engine::TintedPicture::Fill(target, {0, 0, 4, 4}, {0, 0, 8, 8}, {0, 0, 0, 128}));
+    EXPECT_FALSE(engine::TintedPicture::CanBlendOnto(nullptr));
+    EXPECT_FALSE(engine::TintedPicture::StandsInFor({255, 255, 255, 255})); // SDL's fast blit rounds otherwise
+    SDL_FreeSurface(target);
+}
+
+} // namespace
