@@ -100,6 +100,7 @@ void BM_FrameAsSubmitted(benchmark::State& state)
     Clock::duration spent{};
     for (auto _ : state) {
         const auto start = Clock::now();
+        screen.View().Composer().Invalidate(); // drawn though nothing changed
         screen.View().Render();
         spent += Clock::now() - start;
     }
