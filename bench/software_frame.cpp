@@ -100,6 +100,7 @@ void BM_FrameAsSubmitted(benchmark::State& state)
     Clock::duration spent{};
     for (auto _ : state) {
         const auto start = Clock::now();
+        screen.View().Composer().Invalidate(); // drawn though nothing changed
         screen.View().Render();
         spent += Clock::now() - start;
     }
@@ -127,11 +128,14 @@ void BM_FrameRunning(benchmark::State& state)
 }
 BENCHMARK(BM_FrameRunning)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// A frame recorded and compared with the last, nothing having changed: what looking costs.
+// Looking at a frame when nothing has changed: skipped on the change mark (`/0`), or recorded and
+// compared with the last anyway, as the mark check does (`/1`).
 void BM_FrameUnchanged(benchmark::State& state)
 {
     BusyScreen screen(state.range(0) == 1);
     const double floorMs = screen.Floor();
+    screen.View().SetMarkCheck(state.range(1) == 1 ? engine::ViewSystem::MarkCheck::Log
+                                                   : engine::ViewSystem::MarkCheck::Off);
     screen.View().Render();
     Clock::duration spent{};
     for (auto _ : state) {
@@ -141,7 +145,7 @@ void BM_FrameUnchanged(benchmark::State& state)
     }
     Report(state, screen, floorMs, spent);
 }
-BENCHMARK(BM_FrameUnchanged)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_FrameUnchanged)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // One frame of game logic alone, for scale.
 void BM_LogicFrame(benchmark::State& state)

@@ -35,10 +35,7 @@ void RegisterEngineComponents(ComponentRegistry& registry)
     LayoutGroup::Register(registry);
     SizeToText::Register(registry);
     registry.Register<CanvasScaler>("CanvasScaler").Bind("referenceResolution", &CanvasScaler::mReferenceResolution);
-    registry.Register<CanvasGroup>("CanvasGroup")
-        .Bind("alpha", &CanvasGroup::mAlpha)
-        .Bind("interactable", &CanvasGroup::mInteractable)
-        .Bind("blocksRaycasts", &CanvasGroup::mBlocksRaycasts);
+    CanvasGroup::Register(registry);
     registry.Register<Mask>("Mask");
     auto offset = [](Collider2D& c, const nlohmann::json& v, std::string& e) { return ReadProperty(v, c.mOffset, e); };
     registry.Register<BoxCollider2D>("BoxCollider2D").Bind("size", &BoxCollider2D::mSize).Custom("offset", offset);

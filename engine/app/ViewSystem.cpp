@@ -4,14 +4,18 @@
 #include "engine/app/Application.h"
 #include "engine/app/DriverViewCommands.h"
 #include "engine/app/FrameClock.h"
+#include "engine/app/Settings.h"
 #include "engine/app/WindowIcon.h"
 #include "engine/app/WindowRenderer.h"
 #include "engine/input/UiInput.h"
 #include "engine/render/FontLibrary.h"
 #include "engine/render/FrameComposer.h"
+#include "engine/render/FrameDiff.h"
+#include "engine/render/Occlusion.h"
 #include "engine/render/PixelRect.h"
 #include "engine/render/Painter.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ChangeMark.h"
 #include "engine/scene/ObjectTree.h"
 #include "engine/ui/UiPasses.h"
 
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace engine {
 
@@ -30,6 +35,27 @@ constexpr int kWindowIconSize = 128; // pixels; window managers scale it down fo
 constexpr int kSettleFrames = 6;     // frames looked at every frame after the last change
 constexpr int kStillEvery = 6;       // then every this many frames (10 a second at 60)
 constexpr int kUnfocusedEvery = 6;   // an unfocused window at most every this many frames
+constexpr int kCheckEvery = 4;       // headless, checking: a still frame recorded every this many frames
+
+#ifdef NDEBUG
+constexpr ViewSystem::MarkCheck kDefaultMarkCheck = ViewSystem::MarkCheck::Off;
+#else
+constexpr ViewSystem::MarkCheck kDefaultMarkCheck = ViewSystem::MarkCheck::Fail;
+#endif
+
+ViewSystem::MarkCheck ReadMarkCheck(const Settings& config)
+{
+    const std::string value = config.Get("check_change_marks");
+    if (value.empty())
+        return kDefaultMarkCheck;
+    if (value == "log")
+        return ViewSystem::MarkCheck::Log;
+    if (value == "fail")
+        return ViewSystem::MarkCheck::Fail;
+    if (value != "off")
+        spdlog::warn("Setting check_change_marks: \"{}\" is none of off, log, fail; off it is", value);
+    return ViewSystem::MarkCheck::Off;
+}
 
 } // namespace
 
@@ -85,6 +111,7 @@ ViewSystem::ViewSystem(Application& app, SDL_Window* window, SDL_Renderer* rende
     mIntoWindow = window != nullptr && SDL_GetRendererInfo(mRenderer, &info) == 0 &&
                   (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     mUi = std::make_unique<UiInput>(app.Objects());
+    mMarkCheck = ReadMarkCheck(app.Config());
     RegisterDriverViewCommands(app, *this);
 }
 
@@ -298,12 +325,67 @@ bool ViewSystem::FrameTarget()
     return mFrame != nullptr && SDL_SetRenderTarget(mRenderer, mFrame) == 0;
 }
 
+bool ViewSystem::Unchanged() const
+{
+    return mComposer->Valid() && mRecordedMark == ChangeMark::Now() && mRecordedOutput == OutputPixels() &&
+           mRecordedBackground == mBackground;
+}
+
+void ViewSystem::CheckUnmarked()
+{
+    // Compared as the composer compares: what later opaque commands cover is left out.
+    if (!mComposer->Plain())
+        HideCovered(mPainter->List());
+    const auto areas = ChangedAreas(mComposer->Last(), mPainter->List());
+    if (areas && areas->empty())
+        return;
+    ++mUnmarkedChanges;
+    std::string where = areas ? "" : " everywhere";
+    for (std::size_t i = 0; areas && i < areas->size() && i < 4; ++i) {
+        const PixelRect& a = (*areas)[i];
+        where += fmt::format(" ({},{})-({},{})", a.x0, a.y0, a.x1, a.y1);
+    }
+    // The first command that differs, to tell which object it is.
+    const DrawList& last = mComposer->Last();
+    const DrawList& now = mPainter->List();
+    std::size_t i = 0;
+    const std::size_t common = std::min(last.Commands().size(), now.Commands().size());
+    while (i < common && now.Same(i, last, i))
+        ++i;
+    std::string first;
+    for (const DrawList* list : {&last, &now}) {
+        if (i >= list->Commands().size()) {
+            first += " none;";
+            continue;
+        }
+        const DrawCommand& c = list->Commands()[i];
+        first += fmt::format(" at ({},{}) {}x{}, colour {},{},{},{}, texture {}x{};", c.dst.x, c.dst.y, c.dst.w,
+                             c.dst.h, c.colour.r, c.colour.g, c.colour.b, c.colour.a, c.texture.width,
+                             c.texture.height);
+    }
+    spdlog::error("The frame changed although nothing marked a change (a setter misses its change mark); "
+                  "pixels{}; command {} of {} was{} is{}",
+                  where, i, now.Commands().size(), first.substr(0, first.find(';') + 1),
+                  first.substr(first.find(';') + 1));
+    if (mMarkCheck == MarkCheck::Fail)
+        std::abort();
+}
+
 bool ViewSystem::Render()
 {
+    const bool unchanged = Unchanged();
+    if (unchanged && mMarkCheck == MarkCheck::Off)
+        return false; // nothing drawn reads anything that changed: the target holds this frame
+    // Read before the layouts: a layout that moves something gets looked at again next time.
+    const std::uint64_t mark = ChangeMark::Now();
+    const Vec2 output = OutputPixels();
     RunLayouts(mApp.Objects());
-    mPainter->Begin(OutputPixels(), mBackground);
+    mPainter->Begin(output, mBackground);
     DrawTree(mApp.Objects(), *mPainter);
     mFonts->EndFrame();
+    ++mRecorded;
+    if (unchanged)
+        CheckUnmarked();
     if (!FrameTarget())
         return false;
     // The pixels the software renderer draws on, for the composer to blend on them too.
@@ -311,6 +393,9 @@ bool ViewSystem::Render()
     const bool changed = mComposer->Compose(mPainter->List());
     if (mFrame != nullptr)
         SDL_SetRenderTarget(mRenderer, nullptr);
+    mRecordedMark = mark;
+    mRecordedOutput = output;
+    mRecordedBackground = mBackground;
     return changed;
 }
 
@@ -364,6 +449,8 @@ void ViewSystem::OnDraw(Application& app)
     // nothing on the screen has changed, so neither has the layout.
     if (mWindow == nullptr) {
         RunLayouts(app.Objects());
+        if (mMarkCheck != MarkCheck::Off)
+            CheckStillHeadless(app);
         return;
     }
     if (!WantsFrame(app))
@@ -372,6 +459,17 @@ void ViewSystem::OnDraw(Application& app)
     mStillFrames = changed ? 0 : std::min(mStillFrames + 1, kSettleFrames);
     if (changed || mExposed)
         Present();
+}
+
+void ViewSystem::CheckStillHeadless(Application& app)
+{
+    // Once the mark has stood still for a frame, that frame is recorded (and drawn); while it
+    // stays, every few frames are recorded again, each of which must match it.
+    const std::uint64_t mark = ChangeMark::Now();
+    const bool settled = mark == mSeenMark;
+    mSeenMark = mark;
+    if (settled && (mark != mRecordedMark || app.Clock().FrameCount() % kCheckEvery == 0))
+        Render();
 }
 
 bool ViewSystem::ReadFrame(const SDL_Rect& rect, void* pixels, int pitch)

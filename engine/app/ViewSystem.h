@@ -34,7 +34,11 @@ class UiInput;
 // is presented only when a pixel changed, never while it is hidden or minimised. When nothing
 // has moved for a few frames, the frames are looked at less often (input is looked at at once)
 // and laid out only when looked at.
-// Headless: nothing is drawn until a screenshot asks for the current frame.
+// Nothing is recorded while the change mark has not moved since the last recorded frame (and the
+// output size and background are the same): the screen is as drawn. The check records such
+// frames anyway and reports every one that differs, a change some setter did not mark.
+// Headless: nothing is drawn until a screenshot asks for the current frame (with the check on,
+// still frames are also looked at now and then, to check them).
 class ViewSystem final : public EngineSystem {
 public:
     // A drawing surface of `width` x `height` pixels without any display.
@@ -82,6 +86,16 @@ public:
     // The renderer's name ("software", "opengl", ...).
     std::string RendererName() const;
 
+    // Whether frames the change mark calls unchanged are recorded anyway and compared: not at
+    // all, logging each that differs (and drawing it), or also aborting the process after the log.
+    // Setting check_change_marks: off | log | fail; fail in debug builds, off otherwise.
+    enum class MarkCheck { Off, Log, Fail };
+    void SetMarkCheck(MarkCheck check) { mMarkCheck = check; }
+    // Frames the check found different although the change mark had not moved.
+    int UnmarkedChanges() const { return mUnmarkedChanges; }
+    // Frames recorded so far (not skipped as unchanged).
+    std::uint64_t Recorded() const { return mRecorded; }
+
 private:
     ViewSystem(Application& app, SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface);
     void Translate(const SDL_Event& event, Application& app);
@@ -91,6 +105,9 @@ private:
     bool WantsFrame(Application& app) const;
     void Present();
     bool ReadFrame(const SDL_Rect& rect, void* pixels, int pitch);
+    bool Unchanged() const;
+    void CheckUnmarked();
+    void CheckStillHeadless(Application& app);
 
     Application& mApp;
     SDL_Window* mWindow;
@@ -114,6 +131,14 @@ private:
     Color mBackground{24, 28, 40, 255};
     long long mFinger = -1; // the finger that is the primary pointer
     bool mFullscreen = false;
+    // What the last recorded frame was recorded from.
+    std::uint64_t mRecordedMark = 0;
+    Vec2 mRecordedOutput{};
+    Color mRecordedBackground{};
+    std::uint64_t mRecorded = 0;
+    MarkCheck mMarkCheck = MarkCheck::Off;
+    int mUnmarkedChanges = 0;
+    std::uint64_t mSeenMark = 0; // headless check: the mark of the previous frame
 };
 
 } // namespace engine

@@ -4,6 +4,7 @@
 #include "engine/app/RandomSource.h"
 #include "engine/render/Painter.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ChangeMark.h"
 #include "engine/scene/GameObject.h"
 
 #include <algorithm>
@@ -33,6 +34,8 @@ void ParticleEmitter::OnStart()
 
 void ParticleEmitter::OnFrame(float dt)
 {
+    if (mEmitting || !mParticles.empty())
+        ChangeMark::Bump(); // particles move, are born or die
     Simulate(dt);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/particles/Particle.h"
+#include "engine/scene/ChangeMark.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Graphic.h"
 
@@ -34,7 +35,12 @@ public:
     void Stop(bool clear = false);
     // Clears every particle and plays from the start (reseeded when seeded).
     void Restart();
-    void Clear() { mParticles.clear(); }
+    void Clear()
+    {
+        if (!mParticles.empty())
+            ChangeMark::Bump();
+        mParticles.clear();
+    }
     // Emits `count` particles now (up to maxParticles alive).
     void Emit(int count);
 

@@ -27,6 +27,8 @@ public:
     bool Compose(DrawList& frame);
     // The target no longer holds the last frame (new size, lost textures): draw the next whole.
     void Invalidate();
+    // The target holds the last frame composed.
+    bool Valid() const { return mValid; }
     // Plain drawing: every frame whole, every command as it was submitted, nothing left out, as
     // the renderer would draw the submissions directly. The reference the composed frames match.
     void SetPlain(bool on);

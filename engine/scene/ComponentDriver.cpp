@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/ChangeMark.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ObjectTree.h"
 
@@ -22,6 +23,7 @@ void ComponentDriver::UpdateLive(Component& c)
     if (live == c.mLive)
         return;
     c.mLive = live;
+    ChangeMark::Bump();
     if (live) {
         c.OnEnabled();
     } else {

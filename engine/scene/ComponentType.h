@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/ChangeMark.h"
 #include "engine/scene/PropertyValue.h"
 
 #include <functional>
@@ -59,6 +60,7 @@ public:
     {
         mProperties.push_back({std::move(name), KindOf<V>(),
                                [field](Component& c, const nlohmann::json& value, std::string& error) {
+                                   ChangeMark::Bump();
                                    return ReadProperty(value, static_cast<T&>(c).*field, error);
                                }});
         return *this;
@@ -68,6 +70,7 @@ public:
     {
         mProperties.push_back({std::move(name), PropertyKind::Custom,
                                [set = std::move(set)](Component& c, const nlohmann::json& value, std::string& error) {
+                                   ChangeMark::Bump();
                                    return set(static_cast<T&>(c), value, error);
                                }});
         return *this;

@@ -2,6 +2,7 @@
 
 #include "engine/app/Application.h"
 #include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/ChangeMark.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentDriver.h"
 #include "engine/scene/ObjectTree.h"
@@ -53,6 +54,7 @@ void GameObject::SetActive(bool active)
     if (mActiveSelf == active)
         return;
     mActiveSelf = active;
+    ChangeMark::Bump();
     RefreshActive();
 }
 
@@ -119,6 +121,7 @@ void GameObject::SetSiblingIndex(int index)
     auto self = std::move(list[current]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + target, std::move(self));
+    ChangeMark::Bump();
 }
 
 GameObject& GameObject::CreateChild(std::string name)
@@ -128,6 +131,7 @@ GameObject& GameObject::CreateChild(std::string name)
     child->mAwake = mAwake;
     child->mActiveInHierarchy = mActiveInHierarchy;
     mChildren.push_back(std::move(child));
+    ChangeMark::Bump();
     return *mChildren.back();
 }
 
@@ -163,6 +167,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component)
     Component& ref = *component;
     ref.mObject = this;
     mComponents.push_back(std::move(component));
+    ChangeMark::Bump();
     if (mAwake && !mDestroying) {
         const Handle<Component> handle(&ref);
         ComponentDriver::Create(ref);

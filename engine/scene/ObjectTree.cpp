@@ -1,5 +1,6 @@
 #include "engine/scene/ObjectTree.h"
 
+#include "engine/scene/ChangeMark.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentDriver.h"
 #include "engine/scene/GameObject.h"
@@ -46,6 +47,7 @@ GameObject& ObjectTree::CreateObject(std::string name, GameObject* parent)
     if (parent != nullptr)
         return parent->CreateChild(std::move(name));
     mRoots.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
+    ChangeMark::Bump();
     return *mRoots.back();
 }
 
@@ -92,6 +94,7 @@ void ObjectTree::DestroyAll()
         FlushDestroyed();
     }
     mRoots.clear();
+    ChangeMark::Bump();
 }
 
 void ObjectTree::MarkDestroy(GameObject& object)
@@ -154,6 +157,7 @@ void ObjectTree::DestroyNow(GameObject& object)
         return;
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
+    ChangeMark::Bump();
     owned.reset();
 }
 
@@ -167,6 +171,7 @@ void ObjectTree::DestroyComponentNow(Component& component)
         return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
+    ChangeMark::Bump();
     Unregister(*owned);
     owned.reset();
 }
@@ -243,6 +248,7 @@ GameObject& ObjectTree::Attach(std::unique_ptr<GameObject> object, GameObject* p
     auto& list = parent != nullptr ? parent->mChildren : mRoots;
     const auto at = index < 0 || static_cast<std::size_t>(index) > list.size() ? list.end() : list.begin() + index;
     GameObject& ref = **list.insert(at, std::move(object));
+    ChangeMark::Bump();
     ref.RefreshActive();
     return ref;
 }

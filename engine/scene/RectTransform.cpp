@@ -53,7 +53,7 @@ Vec2 RectTransform::LocalPosition() const
 
 void RectTransform::SetLocalPosition(Vec2 p)
 {
-    mAnchoredPosition = p - AnchorReference(ParentLocalRect());
+    SetAnchoredPosition(p - AnchorReference(ParentLocalRect()));
 }
 
 Affine2 RectTransform::LocalToWorld() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/scene/ChangeMark.h"
 #include "engine/scene/Geometry.h"
 
 #include <array>
@@ -33,15 +34,15 @@ public:
     Vec2 Scale() const { return mScale; }
     float Rotation() const { return mRotation; }
 
-    void SetAnchors(Vec2 min, Vec2 max) { mAnchorMin = min; mAnchorMax = max; }
-    void SetAnchorMin(Vec2 v) { mAnchorMin = v; }
-    void SetAnchorMax(Vec2 v) { mAnchorMax = v; }
-    void SetPivot(Vec2 v) { mPivot = v; }
-    void SetAnchoredPosition(Vec2 v) { mAnchoredPosition = v; }
-    void SetSize(Vec2 v) { mSize = v; }
-    void SetScale(Vec2 v) { mScale = v; }
-    void SetScale(float s) { mScale = {s, s}; }
-    void SetRotation(float degrees) { mRotation = degrees; }
+    void SetAnchors(Vec2 min, Vec2 max) { SetAnchorMin(min); SetAnchorMax(max); }
+    void SetAnchorMin(Vec2 v) { ChangeMark::Set(mAnchorMin, v); }
+    void SetAnchorMax(Vec2 v) { ChangeMark::Set(mAnchorMax, v); }
+    void SetPivot(Vec2 v) { ChangeMark::Set(mPivot, v); }
+    void SetAnchoredPosition(Vec2 v) { ChangeMark::Set(mAnchoredPosition, v); }
+    void SetSize(Vec2 v) { ChangeMark::Set(mSize, v); }
+    void SetScale(Vec2 v) { ChangeMark::Set(mScale, v); }
+    void SetScale(float s) { SetScale(Vec2{s, s}); }
+    void SetRotation(float degrees) { ChangeMark::Set(mRotation, degrees); }
 
     // The rect's width and height in own (unscaled) units.
     Vec2 RectSize() const;

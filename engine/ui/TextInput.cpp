@@ -2,6 +2,7 @@
 
 #include "engine/render/Painter.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ChangeMark.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/CanvasGroup.h"
@@ -94,8 +95,8 @@ void TextInput::Show()
 
 void TextInput::OnFocus(bool focused)
 {
-    mFocused = focused && mInteractable;
-    mBlink = 0.f;
+    ChangeMark::Set(mFocused, focused && mInteractable);
+    ChangeMark::Set(mBlink, 0.f);
 }
 
 void TextInput::OnText(const std::string& utf8)
@@ -107,7 +108,7 @@ void TextInput::OnText(const std::string& utf8)
         if (c != '\n' && c != '\r' && c != '\t')
             clean += c; // one line only
     SetText(mText + clean);
-    mBlink = 0.f;
+    ChangeMark::Set(mBlink, 0.f);
 }
 
 void TextInput::OnKey(const std::string& key)
@@ -121,15 +122,18 @@ void TextInput::OnKey(const std::string& key)
         OnText(pasted != nullptr ? pasted : "");
         SDL_free(pasted);
     } else if (key == "Return" || key == "Keypad Enter") {
-        mFocused = false;
+        ChangeMark::Set(mFocused, false);
         mSubmitted.Invoke(mText);
     }
-    mBlink = 0.f;
+    ChangeMark::Set(mBlink, 0.f);
 }
 
 void TextInput::OnFrame(float dt)
 {
+    const bool shown = mBlink < 0.5f;
     mBlink = std::fmod(mBlink + dt, 1.f);
+    if (mFocused && shown != (mBlink < 0.5f))
+        ChangeMark::Bump(); // the caret blinks
 }
 
 void TextInput::Draw(Painter& painter)

@@ -38,7 +38,7 @@ void Draw(GameObject& object, Painter& painter)
         if (!c.IsLive())
             continue;
         if (const auto* group = ComponentCast<const CanvasGroup>(c))
-            alpha *= group->mAlpha;
+            alpha *= group->Opacity();
         clips = clips || ClipsChildren(c);
     }
     if (alpha <= 0.f)

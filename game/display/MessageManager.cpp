@@ -109,7 +109,7 @@ void MessageManager::FadeToast(engine::GameObject& toast, float count)
     if (count >= ToastFade)
         return;
     if (auto* group = toast.GetComponentInChildren<engine::CanvasGroup>(true))
-        group->mAlpha = count * 2.f;
+        group->SetOpacity(count * 2.f);
 }
 
 void MessageManager::OnFrame(float dt)

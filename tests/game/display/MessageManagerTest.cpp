@@ -26,7 +26,7 @@ protected:
             engine::GameObject& toast = panel->Child(i);
             const auto* label = toast.GetComponentInChildren<engine::Label>(true);
             if (!toast.IsDestroying() && label != nullptr && label->Text() == text)
-                return toast.GetComponentInChildren<engine::CanvasGroup>(true)->mAlpha;
+                return toast.GetComponentInChildren<engine::CanvasGroup>(true)->Opacity();
         }
         return -1.f;
     }

@@ -2,10 +2,13 @@
 // frame before, solid rectangles filled, covered layers left out, stretched pictures kept), match
 // pixel for pixel the same frames drawn whole by a second renderer that hands every submission to
 // SDL as it comes. The composed view draws every frame in between, so each comparison also checks
-// the frames it built on.
+// the frames it built on. Each case runs twice: with the change mark check failing on any frame
+// that changed unmarked, and without it, as a player's game runs, where an unmarked change would
+// leave a stale picture that the comparison finds.
 #include "support/BusyGame.h"
 
 #include "engine/app/Application.h"
+#include "engine/anim/Animator.h"
 #include "engine/app/ViewSystem.h"
 #include "engine/input/InputEvent.h"
 #include "engine/render/FontLibrary.h"
@@ -16,6 +19,7 @@
 #include "engine/scene/ObjectTree.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/UiPasses.h"
+#include "game/board/EffectManager.h"
 #include "game/display/DialogManager.h"
 #include "game/display/MessageManager.h"
 #include "game/services/ItemService.h"
@@ -85,16 +89,17 @@ private:
 };
 
 // The game with a full board (BusyGame), drawn by its view and by the reference.
-class FramesMatchTest : public ::testing::Test {
+class FramesMatchTest : public ::testing::TestWithParam<engine::ViewSystem::MarkCheck> {
 protected:
-    void Start(int driving, bool board = true)
+    void Start(int driving, bool board = true, int parked = 12)
     {
         mGame = std::make_unique<BusyGame>();
         mApp = &mGame->App();
         mView = mGame->AddHeadlessView(kWidth, kHeight);
         ASSERT_NE(mView, nullptr);
+        mView->SetMarkCheck(GetParam());
         mReference = std::make_unique<ReferenceView>(*mApp);
-        mGame->Start(driving, board);
+        mGame->Start(driving, board, parked);
         for (int i = 0; i < 2000 && mApp->Scenes().ActiveScene() != "Main"; ++i)
             Frame();
         ASSERT_EQ(mApp->Scenes().ActiveScene(), "Main");
@@ -175,7 +180,7 @@ protected:
     std::size_t mBlended = 0; // commands the composer blended itself, of every frame
 };
 
-TEST_F(FramesMatchTest, MainScreenWithCarsDrivingToastsAndADialog)
+TEST_P(FramesMatchTest, MainScreenWithCarsDrivingToastsAndADialog)
 {
     Start(6);
     ExpectSame("main");
@@ -206,7 +211,7 @@ TEST_F(FramesMatchTest, MainScreenWithCarsDrivingToastsAndADialog)
     EXPECT_GT(mBlended, 0u) << "the tinted layers were all left to SDL";
 }
 
-TEST_F(FramesMatchTest, TickingCountersFadingTextsAndHiddenWidgets)
+TEST_P(FramesMatchTest, TickingCountersFadingTextsAndHiddenWidgets)
 {
     // Parked cars pay every second: the counter's text changes, earnings pop up and fade.
     Start(0, true);
@@ -233,7 +238,7 @@ TEST_F(FramesMatchTest, TickingCountersFadingTextsAndHiddenWidgets)
     EXPECT_GT(mBlended, 0u);
 }
 
-TEST_F(FramesMatchTest, SpinningLuckyStripAndTheTutorialMask)
+TEST_P(FramesMatchTest, SpinningLuckyStripAndTheTutorialMask)
 {
     Start(0, false);
     // A first player: the tutorial's mask pieces and its pointing hand.
@@ -253,5 +258,44 @@ TEST_F(FramesMatchTest, SpinningLuckyStripAndTheTutorialMask)
     Frames(20);
     ExpectSame("lucky-turning-later");
 }
+
+TEST_P(FramesMatchTest, AStillScreenIsNotRecordedAgainAndADialogOverItSettles)
+{
+    // An empty board, the hints' animations and the effects' routines stopped: nothing moves.
+    Start(0, true, 0);
+    Frames(60);
+    if (Vornhal::EffectManager* effects = Vornhal::EffectManager::Instance())
+        effects->StopRoutines();
+    for (const char* path : {"Canvas/TopBar/cashGuide", "Canvas/TopBar/buttonAssistant", "Canvas/TopBar/CoinPill/Icon"})
+        if (engine::GameObject* node = Node(path))
+            if (auto* animator = node->GetComponent<engine::Animator>())
+                animator->SetEnabled(false);
+    Frames(120);
+    ExpectSame("still");
+    const bool checking = GetParam() != engine::ViewSystem::MarkCheck::Off;
+    auto recorded = mView->Recorded();
+    Frames(60);
+    EXPECT_EQ(mView->Recorded() - recorded == 0, !checking) << "a still second";
+    ExpectSame("still-later");
+
+    Vornhal::DialogManager::Instance()->PopDialog(Vornhal::DialogID::Shop);
+    Frames(8);
+    ExpectSame("still-shop-opening");
+    Frames(120);
+    ExpectSame("still-shop");
+    recorded = mView->Recorded();
+    Frames(60);
+    EXPECT_EQ(mView->Recorded() - recorded == 0, !checking) << "a still second with the dialog open";
+    Vornhal::DialogManager::Instance()->HideDialog(Vornhal::DialogID::Shop);
+    Frames(60);
+    ExpectSame("still-shop-closed");
+    EXPECT_EQ(mView->UnmarkedChanges(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MarkCheck, FramesMatchTest,
+                         ::testing::Values(engine::ViewSystem::MarkCheck::Fail, engine::ViewSystem::MarkCheck::Off),
+                         [](const auto& param) {
+                             return param.param == engine::ViewSystem::MarkCheck::Off ? "Unchecked" : "Checked";
+                         });
 
 } // namespace
