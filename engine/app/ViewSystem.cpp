@@ -352,21 +352,16 @@ void ViewSystem::CheckUnmarked()
     const std::size_t common = std::min(last.Commands().size(), now.Commands().size());
     while (i < common && now.Same(i, last, i))
         ++i;
-    std::string first;
-    for (const DrawList* list : {&last, &now}) {
-        if (i >= list->Commands().size()) {
-            first += " none;";
-            continue;
-        }
-        const DrawCommand& c = list->Commands()[i];
-        first += fmt::format(" at ({},{}) {}x{}, colour {},{},{},{}, texture {}x{};", c.dst.x, c.dst.y, c.dst.w,
-                             c.dst.h, c.colour.r, c.colour.g, c.colour.b, c.colour.a, c.texture.width,
-                             c.texture.height);
-    }
+    const auto describe = [i](const DrawList& list) -> std::string {
+        if (i >= list.Commands().size())
+            return "none";
+        const DrawCommand& c = list.Commands()[i];
+        return fmt::format("at ({},{}) {}x{}, colour {},{},{},{}, texture {}x{}", c.dst.x, c.dst.y, c.dst.w, c.dst.h,
+                           c.colour.r, c.colour.g, c.colour.b, c.colour.a, c.texture.width, c.texture.height);
+    };
     spdlog::error("The frame changed although nothing marked a change (a setter misses its change mark); "
-                  "pixels{}; command {} of {} was{} is{}",
-                  where, i, now.Commands().size(), first.substr(0, first.find(';') + 1),
-                  first.substr(first.find(';') + 1));
+                  "pixels{}; command {} of {} was {}; is {}",
+                  where, i, now.Commands().size(), describe(last), describe(now));
     if (mMarkCheck == MarkCheck::Fail)
         std::abort();
 }

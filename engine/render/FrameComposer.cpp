@@ -45,9 +45,14 @@ bool FrameComposer::Clippable(const DrawCommand& c)
     switch (c.kind) {
     case DrawCommand::Kind::Fill:
         return true;
-    case DrawCommand::Kind::Copy:
-        return !c.flipped && ((c.src.w == c.dst.w && c.src.h == c.dst.h) || CachedFor(c).stretched ||
-                              CachedFor(c).picture != nullptr);
+    case DrawCommand::Kind::Copy: {
+        if (c.flipped)
+            return false;
+        if (c.src.w == c.dst.w && c.src.h == c.dst.h)
+            return true;
+        const Cached& cached = CachedFor(c);
+        return cached.stretched || cached.picture != nullptr;
+    }
     case DrawCommand::Kind::Triangle:
         return false;
     }

@@ -93,9 +93,11 @@ const DiamondOutbox::Change& DiamondOutbox::Add(double value, std::string source
 
 void DiamondOutbox::Claim(const std::string& user)
 {
+    if (user.empty())
+        return;
     bool claimed = false;
     for (auto& change : mChanges)
-        if (change.user.empty() && !user.empty()) {
+        if (change.user.empty()) {
             change.user = user;
             claimed = true;
         }
