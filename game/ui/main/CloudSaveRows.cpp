@@ -125,6 +125,20 @@ void CloudSaveRows::Busy(bool busy)
     ShowStatus();
 }
 
+CloudSaveRows* CloudSaveRows::Answered(const engine::Handle<CloudSaveRows>& self,
+                                       const std::optional<std::string>& error)
+{
+    CloudSaveRows* rows = self.Get();
+    if (rows == nullptr)
+        return nullptr;
+    rows->Busy(false);
+    if (error) {
+        Toast(*error);
+        return nullptr;
+    }
+    return rows;
+}
+
 void CloudSaveRows::OnClickRestore()
 {
     CloudSave* cloud = CloudSave::Instance();
@@ -133,14 +147,8 @@ void CloudSaveRows::OnClickRestore()
     Busy(true);
     engine::Handle<CloudSaveRows> self(this);
     cloud->Refresh([self, cloud](const std::optional<std::string>& error) {
-        CloudSaveRows* rows = self.Get();
-        if (rows == nullptr)
+        if (Answered(self, error) == nullptr)
             return;
-        rows->Busy(false);
-        if (error) {
-            Toast(*error);
-            return;
-        }
         if (!cloud->Newest()) {
             Toast(CloudSave::NO_SAVE);
             return;
@@ -151,13 +159,7 @@ void CloudSaveRows::OnClickRestore()
                     if (CloudSaveRows* live = self.Get())
                         live->Busy(true);
                     cloud->PrepareRestore([self](const std::optional<std::string>& failure) {
-                        CloudSaveRows* live = self.Get();
-                        if (live == nullptr)
-                            return;
-                        live->Busy(false);
-                        if (failure)
-                            Toast(*failure);
-                        else
+                        if (CloudSaveRows* live = Answered(self, failure))
                             GameReload::Run(live->App());
                     });
                 });
@@ -174,14 +176,9 @@ void CloudSaveRows::OnClickNewCode()
         if (CloudSaveRows* rows = self.Get())
             rows->Busy(true);
         cloud->NewRecoveryCode([self](const std::string& code, const std::string& error) {
-            CloudSaveRows* rows = self.Get();
+            CloudSaveRows* rows = Answered(self, error.empty() ? std::nullopt : std::optional<std::string>(error));
             if (rows == nullptr)
                 return;
-            rows->Busy(false);
-            if (!error.empty()) {
-                Toast(error);
-                return;
-            }
             if (rows->textRecoveryCode != nullptr)
                 rows->textRecoveryCode->SetText(code);
             if (rows->textCodeHint != nullptr)
@@ -205,14 +202,9 @@ void CloudSaveRows::OnClickUseCode()
         if (CloudSaveRows* rows = self.Get())
             rows->Busy(true);
         cloud->PrepareRecovery(typed, [self](const std::optional<std::string>& error) {
-            CloudSaveRows* rows = self.Get();
+            CloudSaveRows* rows = Answered(self, error);
             if (rows == nullptr)
                 return;
-            rows->Busy(false);
-            if (error) {
-                Toast(*error);
-                return;
-            }
             if (rows->inputRecoveryCode != nullptr)
                 rows->inputRecoveryCode->SetText("", false);
             GameReload::Run(rows->App());

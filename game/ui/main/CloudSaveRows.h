@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace engine {
@@ -43,6 +45,9 @@ protected:
 private:
     void ShowStatus();
     void Busy(bool busy);
+    // After the cloud's answer: the rows, no longer busy, when they are still shown and it
+    // brought no error (which is toasted); none otherwise.
+    static CloudSaveRows* Answered(const engine::Handle<CloudSaveRows>& self, const std::optional<std::string>& error);
 
     engine::Label* textCloudStatus = nullptr;
     engine::Label* textRecoveryCode = nullptr;
