@@ -16,6 +16,7 @@
 #include "engine/render/Painter.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ChangeMark.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/ObjectTree.h"
 #include "engine/ui/UiPasses.h"
 
@@ -183,6 +184,7 @@ void ViewSystem::ResetTextures()
     mFonts->ClearTextures();
     mComposer->DropTextures();
     mComposer->Invalidate();
+    ChangeMark::TouchAll(); // no recorded command's texture is left
     if (mFrame != nullptr)
         SDL_DestroyTexture(mFrame);
     mFrame = nullptr;
@@ -331,6 +333,19 @@ bool ViewSystem::Unchanged() const
            mRecordedBackground == mBackground;
 }
 
+namespace {
+
+std::string Describe(const DrawList& list, std::size_t i)
+{
+    if (i >= list.Commands().size())
+        return "none";
+    const DrawCommand& c = list.Commands()[i];
+    return fmt::format("at ({},{}) {}x{}, colour {},{},{},{}, texture {}x{}", c.dst.x, c.dst.y, c.dst.w, c.dst.h,
+                       c.colour.r, c.colour.g, c.colour.b, c.colour.a, c.texture.width, c.texture.height);
+}
+
+} // namespace
+
 void ViewSystem::CheckUnmarked()
 {
     // Compared as the composer compares: what later opaque commands cover is left out.
@@ -352,16 +367,53 @@ void ViewSystem::CheckUnmarked()
     const std::size_t common = std::min(last.Commands().size(), now.Commands().size());
     while (i < common && now.Same(i, last, i))
         ++i;
-    const auto describe = [i](const DrawList& list) -> std::string {
-        if (i >= list.Commands().size())
-            return "none";
-        const DrawCommand& c = list.Commands()[i];
-        return fmt::format("at ({},{}) {}x{}, colour {},{},{},{}, texture {}x{}", c.dst.x, c.dst.y, c.dst.w, c.dst.h,
-                           c.colour.r, c.colour.g, c.colour.b, c.colour.a, c.texture.width, c.texture.height);
-    };
     spdlog::error("The frame changed although nothing marked a change (a setter misses its change mark); "
                   "pixels{}; command {} of {} was {}; is {}",
-                  where, i, now.Commands().size(), describe(last), describe(now));
+                  where, i, now.Commands().size(), Describe(last, i), Describe(now, i));
+    if (mMarkCheck == MarkCheck::Fail)
+        std::abort();
+}
+
+namespace {
+
+// The deepest object whose run (as last drawn) holds command `index`; `begin` is where the run of
+// `object`'s parent begins.
+const GameObject* Owning(const GameObject& object, std::size_t begin, std::size_t index)
+{
+    const DrawnRange& drawn = object.Drawn();
+    const std::size_t start = begin + drawn.command;
+    if (!drawn.valid || index < start || index >= start + drawn.commands)
+        return nullptr;
+    for (std::size_t i = 0; i < object.ChildCount(); ++i)
+        if (const GameObject* found = Owning(object.Child(i), start, index))
+            return found;
+    return &object;
+}
+
+} // namespace
+
+void ViewSystem::CheckCopies(Vec2 output)
+{
+    // The frame again with every subtree drawn afresh: a copied subtree must draw the same.
+    DrawList copied;
+    std::swap(copied, mPainter->List());
+    mPainter->Begin(output, mBackground);
+    DrawTree(mApp.Objects(), *mPainter);
+    const DrawList& fresh = mPainter->List();
+    std::size_t i = 0;
+    const std::size_t common = std::min(copied.Commands().size(), fresh.Commands().size());
+    while (i < common && fresh.Same(i, copied, i))
+        ++i;
+    if (i == common && copied.Commands().size() == fresh.Commands().size())
+        return;
+    ++mUnmarkedChanges;
+    const GameObject* owner = nullptr;
+    for (std::size_t r = 0; r < mApp.Objects().RootCount() && owner == nullptr; ++r)
+        owner = Owning(mApp.Objects().Root(r), 0, i);
+    spdlog::error("A subtree copied from the last frame differs from drawing it afresh (a setter misses its "
+                  "change mark): command {} of {}, in \"{}\", was {}; is {}",
+                  i, fresh.Commands().size(), owner != nullptr ? owner->Path() : "?", Describe(copied, i),
+                  Describe(fresh, i));
     if (mMarkCheck == MarkCheck::Fail)
         std::abort();
 }
@@ -375,10 +427,19 @@ bool ViewSystem::Render()
     const std::uint64_t mark = ChangeMark::Now();
     const Vec2 output = OutputPixels();
     RunLayouts(mApp.Objects());
+    // Unchanged subtrees are copied from the last frame when the composer holds the very frame
+    // the last recording made, for this output. (A frame the mark calls unchanged is recorded
+    // only to be checked: afresh.)
+    const DrawList* previous =
+        !unchanged && mLastComposed && output == mRecordedOutput ? &mComposer->Last() : nullptr;
     mPainter->Begin(output, mBackground);
-    DrawTree(mApp.Objects(), *mPainter);
-    mFonts->EndFrame();
+    mCopied = DrawTree(mApp.Objects(), *mPainter, previous);
+    if (mCopied > 0 && mMarkCheck != MarkCheck::Off)
+        CheckCopies(output);
+    ChangeMark::NextGeneration();
+    mFonts->EndFrame(mPainter->List());
     ++mRecorded;
+    mLastComposed = false;
     if (unchanged)
         CheckUnmarked();
     if (!FrameTarget())
@@ -386,6 +447,7 @@ bool ViewSystem::Render()
     // The pixels the software renderer draws on, for the composer to blend on them too.
     mComposer->SetSurface(mIntoWindow ? SDL_GetWindowSurface(mWindow) : mSurface);
     const bool changed = mComposer->Compose(mPainter->List());
+    mLastComposed = true;
     if (mFrame != nullptr)
         SDL_SetRenderTarget(mRenderer, nullptr);
     mRecordedMark = mark;

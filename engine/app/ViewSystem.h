@@ -35,8 +35,10 @@ class UiInput;
 // has moved for a few frames, the frames are looked at less often (input is looked at at once)
 // and laid out only when looked at.
 // Nothing is recorded while the change mark has not moved since the last recorded frame (and the
-// output size and background are the same): the screen is as drawn. The check records such
-// frames anyway and reports every one that differs, a change some setter did not mark.
+// output size and background are the same): the screen is as drawn. Otherwise a subtree with no
+// change marked in it since the last frame is copied from that frame, not drawn again. The check
+// records still frames anyway, and every frame with copies afresh as well, and reports every one
+// that differs: a change some setter did not mark.
 // Headless: nothing is drawn until a screenshot asks for the current frame (with the check on,
 // still frames are also looked at now and then, to check them).
 class ViewSystem final : public EngineSystem {
@@ -95,6 +97,8 @@ public:
     int UnmarkedChanges() const { return mUnmarkedChanges; }
     // Frames recorded so far (not skipped as unchanged).
     std::uint64_t Recorded() const { return mRecorded; }
+    // Commands of the last recorded frame copied from the frame before.
+    std::size_t CopiedCommands() const { return mCopied; }
 
 private:
     ViewSystem(Application& app, SDL_Window* window, SDL_Renderer* renderer, SDL_Surface* surface);
@@ -107,6 +111,7 @@ private:
     bool ReadFrame(const SDL_Rect& rect, void* pixels, int pitch);
     bool Unchanged() const;
     void CheckUnmarked();
+    void CheckCopies(Vec2 output);
     void CheckStillHeadless(Application& app);
 
     Application& mApp;
@@ -136,6 +141,8 @@ private:
     Vec2 mRecordedOutput{};
     Color mRecordedBackground{};
     std::uint64_t mRecorded = 0;
+    std::size_t mCopied = 0;
+    bool mLastComposed = false; // the composer's last frame is the last one recorded
     MarkCheck mMarkCheck = MarkCheck::Off;
     int mUnmarkedChanges = 0;
     std::uint64_t mSeenMark = 0; // headless check: the mark of the previous frame

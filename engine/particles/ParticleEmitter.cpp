@@ -35,7 +35,7 @@ void ParticleEmitter::OnStart()
 void ParticleEmitter::OnFrame(float dt)
 {
     if (mEmitting || !mParticles.empty())
-        ChangeMark::Bump(); // particles move, are born or die
+        MarkChanged(); // particles move, are born or die
     Simulate(dt);
 }
 
@@ -106,6 +106,7 @@ void ParticleEmitter::Emit(int count)
         p.size = mStartSize;
         p.color = mStartColor;
         mParticles.push_back(p);
+        MarkChanged();
     }
 }
 

@@ -38,7 +38,7 @@ public:
     void Clear()
     {
         if (!mParticles.empty())
-            ChangeMark::Bump();
+            MarkChanged();
         mParticles.clear();
     }
     // Emits `count` particles now (up to maxParticles alive).

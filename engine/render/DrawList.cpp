@@ -49,9 +49,11 @@ std::uint64_t Mix(std::uint64_t h, const void* data, std::size_t size)
 
 void DrawList::Clear()
 {
+    static std::uint64_t serials = 0;
     mCommands.clear();
     mVertices.clear();
     mOutput = {};
+    mSerial = ++serials;
 }
 
 void DrawList::AddClear(int width, int height, SDL_Color colour)
@@ -216,6 +218,27 @@ void DrawList::AddTriangles(const Texture& texture, const SDL_Vertex* v, int cou
     }
     if (prev[0] != -1)
         triangle(prev);
+}
+
+bool DrawList::Append(const DrawList& from, std::uint32_t first, std::uint32_t count, std::uint32_t firstVertex,
+                      std::uint32_t vertexCount)
+{
+    const std::size_t end = std::size_t{first} + count;
+    const std::size_t vertexEnd = std::size_t{firstVertex} + vertexCount;
+    if (end > from.mCommands.size() || vertexEnd > from.mVertices.size() || !(from.mOutput == mOutput))
+        return false;
+    for (std::size_t i = first; i < end; ++i) {
+        const DrawCommand& c = from.mCommands[i];
+        if (c.first < firstVertex || std::size_t{c.first} + c.count > vertexEnd)
+            return false; // not a run of its own: its vertices lie elsewhere
+    }
+    const auto shift = static_cast<std::uint32_t>(mVertices.size()) - firstVertex;
+    mVertices.insert(mVertices.end(), from.mVertices.begin() + firstVertex, from.mVertices.begin() + vertexEnd);
+    for (std::size_t i = first; i < end; ++i) {
+        mCommands.push_back(from.mCommands[i]);
+        mCommands.back().first += shift; // wraps as intended when the run moves down
+    }
+    return true;
 }
 
 bool DrawList::Same(std::size_t i, const DrawList& other, std::size_t j) const

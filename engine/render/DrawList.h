@@ -45,11 +45,20 @@ public:
     // Texture coordinates outside 0..1 drop the whole submission, as SDL does.
     void AddTriangles(const Texture& texture, const SDL_Vertex* vertices, int count, bool solid);
 
+    // Copies `count` commands of `from`, starting at `first`, with their `vertexCount` vertices
+    // starting at `firstVertex` (a run recorded there). False, copying nothing, when `from` has
+    // no such run or the two lists were recorded for different outputs.
+    bool Append(const DrawList& from, std::uint32_t first, std::uint32_t count, std::uint32_t firstVertex,
+                std::uint32_t vertexCount);
+
     std::vector<DrawCommand>& Commands() { return mCommands; }
+    std::size_t VertexCount() const { return mVertices.size(); }
     const std::vector<DrawCommand>& Commands() const { return mCommands; }
     const SDL_Vertex* Vertices(const DrawCommand& c) const { return mVertices.data() + c.first; }
     // The pixels the list was recorded for.
     PixelRect Output() const { return mOutput; }
+    // Tells recordings apart: new with every Clear.
+    std::uint64_t Serial() const { return mSerial; }
 
     // True when command `i` here and command `j` of `other` draw the same pixels the same way.
     bool Same(std::size_t i, const DrawList& other, std::size_t j) const;
@@ -61,6 +70,7 @@ private:
     std::vector<DrawCommand> mCommands;
     std::vector<SDL_Vertex> mVertices;
     PixelRect mOutput;
+    std::uint64_t mSerial = 0;
 };
 
 } // namespace engine

@@ -1,11 +1,15 @@
 #include "engine/render/FontLibrary.h"
 
+#include "engine/render/DrawList.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
 namespace engine {
 
@@ -195,13 +199,18 @@ Texture FontLibrary::Render(std::string_view utf8, int pixelSize)
     return texture;
 }
 
-void FontLibrary::EndFrame()
+void FontLibrary::EndFrame(const DrawList& drawn)
 {
     ++mFrame;
     if (mCache.size() < kCacheSoftLimit)
         return;
+    std::vector<std::uint64_t> inUse;
+    for (const DrawCommand& c : drawn.Commands())
+        inUse.push_back(c.texture.serial);
+    std::sort(inUse.begin(), inUse.end());
     for (auto it = mCache.begin(); it != mCache.end();) {
-        if (mFrame - it->second.lastUse > kUnusedFrames) {
+        if (mFrame - it->second.lastUse > kUnusedFrames &&
+            !std::binary_search(inUse.begin(), inUse.end(), it->second.texture.serial)) {
             SDL_DestroyTexture(it->second.texture.handle);
             it = mCache.erase(it);
         } else {

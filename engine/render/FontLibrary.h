@@ -14,6 +14,8 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine {
 
+class DrawList;
+
 // Text through SDL2_ttf with fonts found by fontconfig: DejaVu Sans first, and per glyph a CJK
 // fallback (WenQuanYi Micro Hei) for what the first lacks. Sizes are in output pixels: callers
 // multiply reference sizes by the view scale so text is rasterised at the resolution it shows.
@@ -33,8 +35,9 @@ public:
     // One line of text as a white texture; empty text gives none.
     Texture Render(std::string_view utf8, int pixelSize);
 
-    // Frees strings not drawn for a while; the view system calls it once a drawn frame.
-    void EndFrame();
+    // Frees strings not rendered for a while, except those `drawn` still uses (a frame may copy
+    // commands recorded long ago); the view system calls it once a recorded frame.
+    void EndFrame(const DrawList& drawn);
     void ClearTextures();
     std::size_t CachedCount() const { return mCache.size(); }
 

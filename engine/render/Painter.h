@@ -55,6 +55,9 @@ public:
     bool Clipped(const Rect& world) const; // wholly outside the current clip
     void PushOpacity(float alpha);
     void PopOpacity();
+    // What a draw now is clipped to and multiplied by.
+    Rect CurrentClip() const { return mClips.empty() ? Rect{} : mClips.back(); }
+    float CurrentOpacity() const { return mOpacity.back(); }
 
     // What the frame so far draws.
     DrawList& List() { return mList; }

@@ -157,7 +157,7 @@ namespace engine {
 void ResourceStore::AddSpriteBytes(std::string key, std::shared_ptr<const std::string> bytes)
 {
     mSpriteBytes.insert_or_assign(std::move(key), std::move(bytes));
-    ChangeMark::Bump(); // a picture on screen may be the one replaced
+    ChangeMark::TouchAll(); // a picture on screen may be the one replaced
 }
 
 std::shared_ptr<const std::string> ResourceStore::SpriteBytes(std::string_view key) const

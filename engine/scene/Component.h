@@ -2,6 +2,7 @@
 
 #include "engine/routine/Routine.h"
 #include "engine/routine/RoutineHandle.h"
+#include "engine/scene/ChangeMark.h"
 #include "engine/scene/Color.h"
 #include "engine/scene/Handle.h"
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace engine {
 
@@ -91,8 +93,18 @@ public:
 
     std::weak_ptr<const void> WeakToken() const { return mLife.Watch(); }
 
+    // Marks a change in what this component draws (see ChangeMark).
+    void MarkChanged() const { ChangeMark::Touch(mObject); }
+
 protected:
     Component() = default;
+
+    // Stores a value drawing reads; marks a change when it differs.
+    template <class T, class V>
+    void SetDrawn(T& field, V&& value)
+    {
+        ChangeMark::Set(field, std::forward<V>(value), mObject);
+    }
 
     virtual void OnCreated() {}
     virtual void OnEnabled() {}

@@ -23,7 +23,7 @@ void ComponentDriver::UpdateLive(Component& c)
     if (live == c.mLive)
         return;
     c.mLive = live;
-    ChangeMark::Bump();
+    ChangeMark::Touch(c.mObject);
     if (live) {
         c.OnEnabled();
     } else {

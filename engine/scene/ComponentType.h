@@ -1,6 +1,5 @@
 #pragma once
 
-#include "engine/scene/ChangeMark.h"
 #include "engine/scene/PropertyValue.h"
 
 #include <functional>
@@ -60,7 +59,7 @@ public:
     {
         mProperties.push_back({std::move(name), KindOf<V>(),
                                [field](Component& c, const nlohmann::json& value, std::string& error) {
-                                   ChangeMark::Bump();
+                                   static_cast<T&>(c).MarkChanged();
                                    return ReadProperty(value, static_cast<T&>(c).*field, error);
                                }});
         return *this;
@@ -70,7 +69,7 @@ public:
     {
         mProperties.push_back({std::move(name), PropertyKind::Custom,
                                [set = std::move(set)](Component& c, const nlohmann::json& value, std::string& error) {
-                                   ChangeMark::Bump();
+                                   static_cast<T&>(c).MarkChanged();
                                    return set(static_cast<T&>(c), value, error);
                                }});
         return *this;

@@ -54,7 +54,7 @@ void GameObject::SetActive(bool active)
     if (mActiveSelf == active)
         return;
     mActiveSelf = active;
-    ChangeMark::Bump();
+    ChangeMark::Touch(this);
     RefreshActive();
 }
 
@@ -95,6 +95,7 @@ bool GameObject::SetParent(GameObject* parent, int index)
         return false; // detached, still being built
     std::unique_ptr<GameObject> self = std::move(*it);
     from.erase(it);
+    ChangeMark::Touch(mParent);
     mTree.Attach(std::move(self), parent, index);
     return true;
 }
@@ -121,7 +122,7 @@ void GameObject::SetSiblingIndex(int index)
     auto self = std::move(list[current]);
     list.erase(list.begin() + current);
     list.insert(list.begin() + target, std::move(self));
-    ChangeMark::Bump();
+    ChangeMark::Touch(mParent);
 }
 
 GameObject& GameObject::CreateChild(std::string name)
@@ -131,7 +132,7 @@ GameObject& GameObject::CreateChild(std::string name)
     child->mAwake = mAwake;
     child->mActiveInHierarchy = mActiveInHierarchy;
     mChildren.push_back(std::move(child));
-    ChangeMark::Bump();
+    ChangeMark::Touch(this);
     return *mChildren.back();
 }
 
@@ -167,7 +168,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component)
     Component& ref = *component;
     ref.mObject = this;
     mComponents.push_back(std::move(component));
-    ChangeMark::Bump();
+    ChangeMark::Touch(this);
     if (mAwake && !mDestroying) {
         const Handle<Component> handle(&ref);
         ComponentDriver::Create(ref);

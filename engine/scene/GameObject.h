@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/scene/ComponentCast.h"
+#include "engine/scene/DrawnRange.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/RectTransform.h"
 
@@ -79,7 +80,14 @@ public:
     Application& App() const;
     std::weak_ptr<const void> WeakToken() const { return mLife.Watch(); }
 
+    // The generation of the last change marked in this object or below it (ChangeMark::Touch).
+    std::uint64_t ChangedIn() const { return mChangedIn; }
+    // Kept by the draw pass.
+    DrawnRange& Drawn() { return mDrawn; }
+    const DrawnRange& Drawn() const { return mDrawn; }
+
 private:
+    friend class ChangeMark;
     friend class ObjectTree;
     GameObject(ObjectTree& tree, std::string name);
 
@@ -98,6 +106,8 @@ private:
     bool mAwake = true;        // false while a template is being built: hooks wait
     bool mDestroying = false;
     bool mKeep = false;
+    std::uint64_t mChangedIn = 0;
+    DrawnRange mDrawn;
 };
 
 template <class T, class... Args>

@@ -48,6 +48,7 @@ struct Affine2 {
     Affine2 Inverse() const;
     // Translation, then z rotation (degrees, counter-clockwise as seen on screen), then scale.
     static Affine2 Compose(Vec2 translation, float degrees, Vec2 scale);
+    friend constexpr bool operator==(const Affine2& a, const Affine2& b) = default;
 };
 
 } // namespace engine

@@ -47,7 +47,7 @@ GameObject& ObjectTree::CreateObject(std::string name, GameObject* parent)
     if (parent != nullptr)
         return parent->CreateChild(std::move(name));
     mRoots.push_back(std::unique_ptr<GameObject>(new GameObject(*this, std::move(name))));
-    ChangeMark::Bump();
+    ChangeMark::Touch(nullptr);
     return *mRoots.back();
 }
 
@@ -94,7 +94,7 @@ void ObjectTree::DestroyAll()
         FlushDestroyed();
     }
     mRoots.clear();
-    ChangeMark::Bump();
+    ChangeMark::Touch(nullptr);
 }
 
 void ObjectTree::MarkDestroy(GameObject& object)
@@ -157,7 +157,7 @@ void ObjectTree::DestroyNow(GameObject& object)
         return;
     std::unique_ptr<GameObject> owned = std::move(*it);
     siblings.erase(it);
-    ChangeMark::Bump();
+    ChangeMark::Touch(alive->mParent);
     owned.reset();
 }
 
@@ -171,7 +171,7 @@ void ObjectTree::DestroyComponentNow(Component& component)
         return;
     std::unique_ptr<Component> owned = std::move(*it);
     list.erase(it);
-    ChangeMark::Bump();
+    ChangeMark::Touch(&object);
     Unregister(*owned);
     owned.reset();
 }
@@ -248,7 +248,9 @@ GameObject& ObjectTree::Attach(std::unique_ptr<GameObject> object, GameObject* p
     auto& list = parent != nullptr ? parent->mChildren : mRoots;
     const auto at = index < 0 || static_cast<std::size_t>(index) > list.size() ? list.end() : list.begin() + index;
     GameObject& ref = **list.insert(at, std::move(object));
-    ChangeMark::Bump();
+    // Drawn from now on as part of another parent: nothing recorded for it before is where it was.
+    ref.mDrawn.valid = false;
+    ChangeMark::Touch(parent);
     ref.RefreshActive();
     return ref;
 }

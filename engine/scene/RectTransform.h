@@ -35,14 +35,14 @@ public:
     float Rotation() const { return mRotation; }
 
     void SetAnchors(Vec2 min, Vec2 max) { SetAnchorMin(min); SetAnchorMax(max); }
-    void SetAnchorMin(Vec2 v) { ChangeMark::Set(mAnchorMin, v); }
-    void SetAnchorMax(Vec2 v) { ChangeMark::Set(mAnchorMax, v); }
-    void SetPivot(Vec2 v) { ChangeMark::Set(mPivot, v); }
-    void SetAnchoredPosition(Vec2 v) { ChangeMark::Set(mAnchoredPosition, v); }
-    void SetSize(Vec2 v) { ChangeMark::Set(mSize, v); }
-    void SetScale(Vec2 v) { ChangeMark::Set(mScale, v); }
+    void SetAnchorMin(Vec2 v) { ChangeMark::Set(mAnchorMin, v, &mOwner); }
+    void SetAnchorMax(Vec2 v) { ChangeMark::Set(mAnchorMax, v, &mOwner); }
+    void SetPivot(Vec2 v) { ChangeMark::Set(mPivot, v, &mOwner); }
+    void SetAnchoredPosition(Vec2 v) { ChangeMark::Set(mAnchoredPosition, v, &mOwner); }
+    void SetSize(Vec2 v) { ChangeMark::Set(mSize, v, &mOwner); }
+    void SetScale(Vec2 v) { ChangeMark::Set(mScale, v, &mOwner); }
     void SetScale(float s) { SetScale(Vec2{s, s}); }
-    void SetRotation(float degrees) { ChangeMark::Set(mRotation, degrees); }
+    void SetRotation(float degrees) { ChangeMark::Set(mRotation, degrees, &mOwner); }
 
     // The rect's width and height in own (unscaled) units.
     Vec2 RectSize() const;

@@ -14,7 +14,7 @@ public:
     static void Register(ComponentRegistry& registry);
 
     float Opacity() const { return mAlpha; }
-    void SetOpacity(float alpha) { ChangeMark::Set(mAlpha, alpha); }
+    void SetOpacity(float alpha) { SetDrawn(mAlpha, alpha); }
 
     bool mInteractable = true;
     bool mBlocksRaycasts = true;

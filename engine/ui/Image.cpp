@@ -36,7 +36,7 @@ void Image::Register(ComponentRegistry& registry)
 
 void Image::SetFillAmount(float amount)
 {
-    ChangeMark::Set(mFillAmount, std::clamp(amount, 0.f, 1.f));
+    SetDrawn(mFillAmount, std::clamp(amount, 0.f, 1.f));
 }
 
 void Image::Draw(Painter& painter)

@@ -32,20 +32,20 @@ public:
     bool RaycastTarget() const override { return mRaycastTarget; }
 
     const std::string& SpriteKey() const { return mSprite; }
-    void SetSprite(std::string key) { ChangeMark::Set(mSprite, std::move(key)); }
+    void SetSprite(std::string key) { SetDrawn(mSprite, std::move(key)); }
     Color GetColor() const { return mColor; }
-    void SetColor(Color c) { ChangeMark::Set(mColor, c); }
+    void SetColor(Color c) { SetDrawn(mColor, c); }
     // A second colour multiplied in, for widgets that tint their graphic by state (buttons).
-    void SetStateTint(Color c) { ChangeMark::Set(mTint, c); }
+    void SetStateTint(Color c) { SetDrawn(mTint, c); }
     Color StateTint() const { return mTint; }
     // A widget's state look over the image's own colour (none: the colour as it is).
-    void SetStateLook(std::optional<StateLook> look) { ChangeMark::Set(mLook, look); }
+    void SetStateLook(std::optional<StateLook> look) { SetDrawn(mLook, look); }
     const std::optional<StateLook>& GetStateLook() const { return mLook; }
     // Fades and animated colour act on the image's own colour.
     std::optional<float> Alpha() const override { return mColor.a / 255.f; }
-    void SetAlpha(float alpha) override { ChangeMark::Set(mColor.a, ToByte(alpha)); }
+    void SetAlpha(float alpha) override { SetDrawn(mColor.a, ToByte(alpha)); }
     std::optional<Color> Tint() const override { return mColor; }
-    void SetTint(Color c) override { ChangeMark::Set(mColor, c); }
+    void SetTint(Color c) override { SetDrawn(mColor, c); }
     float FillAmount() const { return mFillAmount; }
     void SetFillAmount(float amount);
     Kind GetKind() const { return static_cast<Kind>(mKind); }

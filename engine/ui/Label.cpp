@@ -244,6 +244,7 @@ void Label::Measure(FontLibrary& fonts, float pixelsPerCanvasUnit)
 {
     if (mText.empty() || !fonts.Available()) {
         mTextSize = {};
+        mLastLineWidth = 0.f;
         mLines.clear();
         mLaidText.clear();
         return;
@@ -275,6 +276,7 @@ void Label::Measure(FontLibrary& fonts, float pixelsPerCanvasUnit)
         widest = std::max(widest, line.width);
     }
     mTextSize = {static_cast<float>(widest) / pixelsPerUnit, static_cast<float>(total) / pixelsPerUnit};
+    mLastLineWidth = mLines.empty() ? 0.f : static_cast<float>(mLines.back().width) / pixelsPerUnit;
 }
 
 void Label::Draw(Painter& painter)
@@ -323,7 +325,6 @@ void Label::Draw(Painter& painter)
         }
         y += static_cast<float>(line.height) * unitsPerPixel;
     }
-    mLastLineWidth = mLines.empty() ? 0.f : static_cast<float>(mLines.back().width) * unitsPerPixel;
 }
 
 } // namespace engine

@@ -37,31 +37,31 @@ public:
     std::optional<std::string> DisplayedText() const override;
 
     const std::string& Text() const { return mText; }
-    void SetText(std::string text) { ChangeMark::Set(mText, std::move(text)); }
+    void SetText(std::string text) { SetDrawn(mText, std::move(text)); }
     Color GetColor() const { return mColor; }
-    void SetColor(Color c) { ChangeMark::Set(mColor, c); }
+    void SetColor(Color c) { SetDrawn(mColor, c); }
     std::optional<float> Alpha() const override { return mColor.a / 255.f; }
-    void SetAlpha(float alpha) override { ChangeMark::Set(mColor.a, ToByte(alpha)); }
+    void SetAlpha(float alpha) override { SetDrawn(mColor.a, ToByte(alpha)); }
     std::optional<Color> Tint() const override { return mColor; }
-    void SetTint(Color c) override { ChangeMark::Set(mColor, c); }
+    void SetTint(Color c) override { SetDrawn(mColor, c); }
     // A widget's state look over the label's own colour (none: the colour as it is).
-    void SetStateLook(std::optional<StateLook> look) { ChangeMark::Set(mLook, look); }
+    void SetStateLook(std::optional<StateLook> look) { SetDrawn(mLook, look); }
     const std::optional<StateLook>& GetStateLook() const { return mLook; }
     float FontSize() const { return mFontSize; }
-    void SetFontSize(float size) { ChangeMark::Set(mFontSize, size); }
-    // Width of the last line as last drawn, in reference units (0 before the first draw).
+    void SetFontSize(float size) { SetDrawn(mFontSize, size); }
+    // Width of the last line as last laid out (Measure, Draw), in reference units (0 before).
     float LastLineWidth() const { return mLastLineWidth; }
 
     enum class Fit { None, Shrink };
     Fit GetFit() const { return static_cast<Fit>(mFit); }
-    void SetFit(Fit fit) { ChangeMark::Set(mFit, static_cast<int>(fit)); }
-    void SetMinFontSize(float size) { ChangeMark::Set(mMinFontSize, size); }
+    void SetFit(Fit fit) { SetDrawn(mFit, static_cast<int>(fit)); }
+    void SetMinFontSize(float size) { SetDrawn(mMinFontSize, size); }
     // As last drawn: the font size used after fitting, and whether the text was cut.
     float FittedFontSize() const { return mFittedSize; }
     bool Truncated() const { return mTruncated; }
     // Lines break at this width (reference units) instead of the rect's, for holders that size
     // the rect after the text; none: the rect's width.
-    void SetLayoutWidth(std::optional<float> units) { ChangeMark::Set(mLayoutWidth, units); }
+    void SetLayoutWidth(std::optional<float> units) { SetDrawn(mLayoutWidth, units); }
     // Width and height of the text block as last laid out, in reference units (0 before).
     Vec2 TextSize() const { return mTextSize; }
     // Lays the text out as it will be drawn at `pixelsPerUnit` of the canvas (drawing does it

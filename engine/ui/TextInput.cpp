@@ -78,6 +78,7 @@ void TextInput::SetText(std::string text, bool notify)
     if (text == mText)
         return;
     mText = std::move(text);
+    MarkChanged(); // the caret follows the text
     Show();
     if (notify)
         mChanged.Invoke(mText);
@@ -95,8 +96,8 @@ void TextInput::Show()
 
 void TextInput::OnFocus(bool focused)
 {
-    ChangeMark::Set(mFocused, focused && mInteractable);
-    ChangeMark::Set(mBlink, 0.f);
+    SetDrawn(mFocused, focused && mInteractable);
+    SetDrawn(mBlink, 0.f);
 }
 
 void TextInput::OnText(const std::string& utf8)
@@ -108,7 +109,7 @@ void TextInput::OnText(const std::string& utf8)
         if (c != '\n' && c != '\r' && c != '\t')
             clean += c; // one line only
     SetText(mText + clean);
-    ChangeMark::Set(mBlink, 0.f);
+    SetDrawn(mBlink, 0.f);
 }
 
 void TextInput::OnKey(const std::string& key)
@@ -122,10 +123,10 @@ void TextInput::OnKey(const std::string& key)
         OnText(pasted != nullptr ? pasted : "");
         SDL_free(pasted);
     } else if (key == "Return" || key == "Keypad Enter") {
-        ChangeMark::Set(mFocused, false);
+        SetDrawn(mFocused, false);
         mSubmitted.Invoke(mText);
     }
-    ChangeMark::Set(mBlink, 0.f);
+    SetDrawn(mBlink, 0.f);
 }
 
 void TextInput::OnFrame(float dt)
@@ -133,7 +134,7 @@ void TextInput::OnFrame(float dt)
     const bool shown = mBlink < 0.5f;
     mBlink = std::fmod(mBlink + dt, 1.f);
     if (mFocused && shown != (mBlink < 0.5f))
-        ChangeMark::Bump(); // the caret blinks
+        MarkChanged(); // the caret blinks
 }
 
 void TextInput::Draw(Painter& painter)
@@ -141,7 +142,9 @@ void TextInput::Draw(Painter& painter)
     Label* label = mTextLabel.Get();
     if (!mFocused || mBlink >= 0.5f || label == nullptr || !label->Object().ActiveInHierarchy())
         return;
-    // A thin bar after the text, as tall as the font, in the label's space.
+    // A thin bar after the text, as tall as the font, in the label's space; the label draws after
+    // this (it is a child), so its text is laid out here first.
+    label->Measure(painter.Fonts(), painter.Scale());
     const RectTransform& t = label->Object().Transform();
     const Rect local = t.LocalRect();
     const float height = label->FontSize() * 1.1f;

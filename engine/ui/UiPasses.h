@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
+
 namespace engine {
 
+class DrawList;
 class ObjectTree;
 class Painter;
 
@@ -9,6 +12,10 @@ class Painter;
 void RunLayouts(ObjectTree& tree);
 // Draws the active tree in hierarchy order: graphics of each object, then its children, inside
 // the clips of clipping ancestors and with the opacity of canvas groups.
-void DrawTree(ObjectTree& tree, Painter& painter);
+// `previous`, when given, is the frame the last DrawTree of this tree drew (and nothing has
+// touched since): a subtree with no change marked since it was recorded, drawn under the same
+// map, rect, clip and opacity, is copied from it instead of drawn again. Returns how many
+// commands were copied.
+std::size_t DrawTree(ObjectTree& tree, Painter& painter, const DrawList* previous = nullptr);
 
 } // namespace engine

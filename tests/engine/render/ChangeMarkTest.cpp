@@ -5,10 +5,10 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/ComponentType.h"
 #include "engine/ui/CanvasGroup.h"
-#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Label.h"
 #include "support/UiFixture.h"
+#include "support/UnmarkedGraphic.h"
 
 #include <functional>
 #include <string>
@@ -20,16 +20,7 @@ using nlohmann::json;
 using testing_support::Box;
 using Check = engine::ViewSystem::MarkCheck;
 
-// A graphic whose colour drawing reads but no setter marks: what a forgotten mark looks like.
-class Unmarked final : public engine::Component, public engine::Graphic {
-public:
-    void Draw(engine::Painter& painter) override
-    {
-        const engine::RectTransform& t = Object().Transform();
-        painter.FillQuad(t.LocalToWorld(), t.LocalRect(), colour);
-    }
-    engine::Color colour{200, 40, 40, 255};
-};
+using Unmarked = testing_support::UnmarkedGraphic;
 
 class ChangeMarkTest : public testing_support::UiFixture {
 protected:

@@ -70,7 +70,7 @@ public:
         engine::RunLayouts(mApp.Objects());
         mPainter->Begin({static_cast<float>(kWidth), static_cast<float>(kHeight)}, background);
         engine::DrawTree(mApp.Objects(), *mPainter);
-        mFonts->EndFrame();
+        mFonts->EndFrame(mPainter->List());
         mComposer->Compose(mPainter->List());
         std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kWidth) * kHeight);
         const SDL_Rect all{0, 0, kWidth, kHeight};
