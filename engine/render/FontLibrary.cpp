@@ -16,6 +16,7 @@ namespace engine {
 namespace {
 
 constexpr long kUnusedFrames = 300;
+constexpr std::size_t kWidthsKept = 4096; // measured texts remembered before starting afresh
 constexpr std::size_t kCacheSoftLimit = 256;
 
 std::string FindFontFile(FcConfig* config, const char* family)
@@ -124,12 +125,20 @@ int FontLibrary::Measure(std::string_view utf8, int pixelSize)
 {
     if (!Available())
         return 0;
+    // Texts are laid out again whenever their size or scale moves (a pulsing button): the same
+    // few strings and sizes come back frame after frame.
+    auto key = std::make_pair(std::string(utf8), pixelSize);
+    if (const auto it = mWidths.find(key); it != mWidths.end())
+        return it->second;
     int total = 0;
     for (const auto& run : Split(utf8, pixelSize)) {
         int w = 0;
         if (TTF_Font* font = Font(run.face, pixelSize); font != nullptr && TTF_SizeUTF8(font, run.text.c_str(), &w, nullptr) == 0)
             total += w;
     }
+    if (mWidths.size() >= kWidthsKept)
+        mWidths.clear();
+    mWidths.emplace(std::move(key), total);
     return total;
 }
 

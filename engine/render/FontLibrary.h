@@ -57,6 +57,7 @@ private:
     std::vector<std::string> mFaces; // font files, primary first
     std::map<std::pair<std::size_t, int>, TTF_Font*> mFonts;
     std::map<std::pair<std::string, int>, Cached, std::less<>> mCache;
+    std::map<std::pair<std::string, int>, int, std::less<>> mWidths; // Measure's answers
     long mFrame = 0;
 };
 
