@@ -85,6 +85,8 @@ public:
     // Kept by the draw pass.
     DrawnRange& Drawn() { return mDrawn; }
     const DrawnRange& Drawn() const { return mDrawn; }
+    // Kept by the layout pass.
+    LayoutScan& Layouts() { return mLayouts; }
 
 private:
     friend class ChangeMark;
@@ -108,6 +110,7 @@ private:
     bool mKeep = false;
     std::uint64_t mChangedIn = 0;
     DrawnRange mDrawn;
+    LayoutScan mLayouts;
 };
 
 template <class T, class... Args>

@@ -19,17 +19,28 @@ namespace engine {
 
 namespace {
 
-void Layout(GameObject& object)
+// Lays out the subtree; returns whether it holds a live layout element.
+bool Layout(GameObject& object)
 {
     if (!object.ActiveInHierarchy())
-        return;
+        return false;
+    // Nothing to lay out there when it had nothing and no object or component came, went or
+    // changed since (strictly before the generation it was looked at in).
+    LayoutScan& scan = object.Layouts();
+    if (!scan.any && object.ChangedIn() < scan.generation)
+        return false;
+    bool any = false;
     for (std::size_t i = 0; i < object.ChildCount(); ++i)
-        Layout(object.Child(i));
+        any = Layout(object.Child(i)) || any;
     for (std::size_t i = 0; i < object.ComponentCount(); ++i) {
         Component& c = object.ComponentAt(i);
-        if (auto* element = ComponentCast<LayoutElement>(c); element != nullptr && c.IsLive())
+        if (auto* element = ComponentCast<LayoutElement>(c); element != nullptr && c.IsLive()) {
             element->ApplyLayout();
+            any = true;
+        }
     }
+    scan = {ChangeMark::Generation(), any};
+    return any;
 }
 
 // Where a run of commands and vertices begins in a frame.
