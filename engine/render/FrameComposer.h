@@ -37,7 +37,7 @@ public:
     long long DrawnPixels() const { return mDrawnPixels; }
     const std::vector<PixelRect>& DrawnAreas() const { return mDrawnAreas; }
     std::size_t DrawnCommands() const { return mDrawnCommands; }
-    // Of them, those blended by the composer itself (tinted copies, blended fills).
+    // Of them, those drawn by the composer itself (tinted copies, blended fills, lone triangles).
     std::size_t BlendedCommands() const { return mBlendedCommands; }
     const DrawList& Last() const { return mLast; }
     void DropTextures() { mStretches.Clear(); }

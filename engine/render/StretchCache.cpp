@@ -96,12 +96,15 @@ const TriangleRaster* StretchCache::FindTriangles(const Texture& texture)
     const int height = texture.height;
     auto [entry, due] = Use({texture.serial, 0, 0, width, height, width, height, Kind::Triangles});
     if (due) {
-        // Other formats would be read back converted, and SDL copies those otherwise.
+        // Four channels of a byte each read back as they are; SDL copies texels without alpha
+        // as they are onto a surface of their own format, top byte and all.
         Uint32 format = 0;
         int w = 0;
         int h = 0;
         const bool plain = SDL_QueryTexture(texture.handle, &format, nullptr, &w, &h) == 0 &&
-                           format == SDL_PIXELFORMAT_ARGB8888 && w == width && h == height;
+                           (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888 ||
+                            format == SDL_PIXELFORMAT_RGBA8888 || format == SDL_PIXELFORMAT_BGRA8888) &&
+                           w == width && h == height;
         const std::vector<std::uint32_t> texels = plain ? ReadBack(texture, {0, 0, width, height}, width, height)
                                                         : std::vector<std::uint32_t>{};
         if (!texels.empty())

@@ -40,8 +40,8 @@ public:
     // The region `src` of `texture` at `width` x `height` (stretched as above when that is not its
     // size) as a picture to blend tinted; none while it is new or when it cannot be read back.
     const TintedPicture* FindPicture(const Texture& texture, const SDL_Rect& src, int width, int height);
-    // The whole of `texture` (of SDL_PIXELFORMAT_ARGB8888) in memory, to draw triangles of; none
-    // while it is new, or when it is of another format or cannot be read back.
+    // The whole of `texture` (32-bit, with alpha) in memory as ARGB8888, to draw triangles of;
+    // none while it is new, or when it is of another format or cannot be read back.
     const TriangleRaster* FindTriangles(const Texture& texture);
     void Clear();
     std::size_t Count() const { return mEntries.size(); }

@@ -89,6 +89,7 @@ struct Case {
     Uint32 format;
     SDL_BlendMode blend;
     SDL_Color colour;
+    Uint32 texture = SDL_PIXELFORMAT_ARGB8888; // as SDL holds the texels; ours are ARGB8888
 };
 
 // Every triangle of `c` drawn by SDL onto a surface of random pixels (their top bytes too), and
@@ -120,9 +121,11 @@ void ExpectSdlPixels(const Case& c, const SDL_Rect* clip)
 
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(sdl.s);
         ASSERT_NE(renderer, nullptr);
-        SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kTexW, kTexH);
+        SDL_Texture* texture = SDL_CreateTexture(renderer, c.texture, SDL_TEXTUREACCESS_STATIC, kTexW, kTexH);
         ASSERT_NE(texture, nullptr);
-        SDL_UpdateTexture(texture, nullptr, texels.data(), kTexW * 4);
+        std::vector<std::uint32_t> held(texels.size());
+        SDL_ConvertPixels(kTexW, kTexH, SDL_PIXELFORMAT_ARGB8888, texels.data(), kTexW * 4, c.texture, held.data(), kTexW * 4);
+        SDL_UpdateTexture(texture, nullptr, held.data(), kTexW * 4);
         SDL_SetTextureBlendMode(texture, c.blend);
         ASSERT_EQ(SDL_RenderGeometry(renderer, texture, t.data(), 3, nullptr, 0), 0) << SDL_GetError();
         SDL_RenderFlush(renderer);
@@ -160,11 +163,16 @@ const Case kCases[] = {
     {SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_NONE, {255, 255, 255, 255}},
     {SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_NONE, {130, 250, 70, 99}},
     {SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_NONE, {130, 250, 70, 99}},
+    // Decoded pictures are held in byte order.
+    {SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_BLEND, {255, 255, 255, 255}, SDL_PIXELFORMAT_ABGR8888},
+    {SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_BLEND, {90, 200, 255, 40}, SDL_PIXELFORMAT_ABGR8888},
+    {SDL_PIXELFORMAT_ARGB8888, SDL_BLENDMODE_NONE, {255, 255, 255, 255}, SDL_PIXELFORMAT_ABGR8888},
+    {SDL_PIXELFORMAT_RGB888, SDL_BLENDMODE_NONE, {130, 250, 70, 99}, SDL_PIXELFORMAT_ABGR8888},
 };
 
 testing::Message Describe(const Case& c)
 {
-    return testing::Message() << SDL_GetPixelFormatName(c.format) << (c.blend == SDL_BLENDMODE_BLEND ? " blended" : " copied")
+    return testing::Message() << SDL_GetPixelFormatName(c.format) << " from " << SDL_GetPixelFormatName(c.texture) << (c.blend == SDL_BLENDMODE_BLEND ? " blended" : " copied")
                               << " colour " << int(c.colour.r) << "," << int(c.colour.g) << "," << int(c.colour.b)
                               << "," << int(c.colour.a);
 }
