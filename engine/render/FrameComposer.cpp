@@ -19,6 +19,19 @@ SDL_Rect ToSdl(const PixelRect& r)
     return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
 }
 
+// True when the renderer puts a vertex at its own pixel of the whole surface: no scale, no
+// viewport moving or cutting it.
+bool DrawsOutputPixels(SDL_Renderer* renderer, const SDL_Surface* surface)
+{
+    float sx = 0.f;
+    float sy = 0.f;
+    SDL_RenderGetScale(renderer, &sx, &sy);
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    return sx == 1.f && sy == 1.f && viewport.x == 0 && viewport.y == 0 && viewport.w == surface->w &&
+           viewport.h == surface->h;
+}
+
 } // namespace
 
 FrameComposer::FrameComposer(SDL_Renderer* renderer) : mRenderer(renderer), mStretches(renderer)
@@ -54,7 +67,8 @@ bool FrameComposer::Clippable(const DrawCommand& c)
         return cached.stretched || cached.picture != nullptr;
     }
     case DrawCommand::Kind::Triangle:
-        return false;
+        // SDL's own triangles may not be clipped; ours are clipped by pixel.
+        return CachedFor(c).triangles != nullptr;
     }
     return false;
 }
@@ -63,6 +77,7 @@ void FrameComposer::Prepare(DrawList& frame)
 {
     auto& commands = frame.Commands();
     mFirst = commands.data();
+    mFrame = &frame;
     mCached.assign(commands.size(), Cached{});
     if (mPlain) {
         for (DrawCommand& c : commands)
@@ -75,7 +90,17 @@ void FrameComposer::Prepare(DrawList& frame)
 const FrameComposer::Cached& FrameComposer::CachedFor(const DrawCommand& c)
 {
     Cached& cached = mCached[static_cast<std::size_t>(&c - mFirst)];
-    if (cached.looked || mPlain || !mSoftware || c.kind != DrawCommand::Kind::Copy || c.flipped)
+    if (cached.looked || mPlain || !mSoftware)
+        return cached;
+    if (c.kind == DrawCommand::Kind::Triangle) {
+        cached.looked = true;
+        if (mTrianglesHere && c.count == 3 && SDL_GetTextureBlendMode(c.texture.handle, &cached.blend) == 0)
+            if (const TriangleRaster* raster = mStretches.FindTriangles(c.texture))
+                if (raster->Handles(mFrame->Vertices(c), cached.blend))
+                    cached.triangles = raster;
+        return cached;
+    }
+    if (c.kind != DrawCommand::Kind::Copy || c.flipped)
         return cached;
     cached.looked = true;
     const bool unscaled = c.src.w == c.dst.w && c.src.h == c.dst.h;
@@ -94,6 +119,15 @@ void FrameComposer::Draw(const DrawList& frame, const DrawCommand& c, const Pixe
     if (clip != nullptr && !clip->Intersects(c.bounds))
         return;
     ++mDrawnCommands;
+    if (c.kind == DrawCommand::Kind::Triangle && mTrianglesHere) {
+        const Cached& cached = CachedFor(c);
+        if (cached.triangles != nullptr) {
+            SDL_RenderFlush(mRenderer);
+            cached.triangles->Draw(mSurface, frame.Vertices(c), cached.blend, clip != nullptr ? ToSdl(*clip) : ToSdl(frame.Output()));
+            ++mBlendedCommands;
+            return;
+        }
+    }
     const bool geometry = c.count > 0 && (mPlain || !mSoftware || c.kind == DrawCommand::Kind::Triangle || c.flipped);
     if (geometry) {
         SDL_RenderGeometry(mRenderer, c.texture.handle, frame.Vertices(c), static_cast<int>(c.count), nullptr, 0);
@@ -159,6 +193,7 @@ bool FrameComposer::Compose(DrawList& frame)
     mBlendedCommands = 0;
     mDrawnAreas.clear();
     mBlendHere = !mPlain && mSoftware && TintedPicture::CanBlendOnto(mSurface);
+    mTrianglesHere = mBlendHere && DrawsOutputPixels(mRenderer, mSurface);
     Prepare(frame);
     const PixelRect output = frame.Output();
     bool drawn = true;

@@ -37,7 +37,7 @@ public:
     long long DrawnPixels() const { return mDrawnPixels; }
     const std::vector<PixelRect>& DrawnAreas() const { return mDrawnAreas; }
     std::size_t DrawnCommands() const { return mDrawnCommands; }
-    // Of them, those blended by the composer itself (tinted copies, blended fills).
+    // Of them, those drawn by the composer itself (tinted copies, blended fills, lone triangles).
     std::size_t BlendedCommands() const { return mBlendedCommands; }
     const DrawList& Last() const { return mLast; }
     void DropTextures() { mStretches.Clear(); }
@@ -51,6 +51,8 @@ private:
         bool looked = false;
         Texture stretched;
         const TintedPicture* picture = nullptr; // to blend tinted
+        const TriangleRaster* triangles = nullptr; // to draw a lone triangle with
+        SDL_BlendMode blend = SDL_BLENDMODE_NONE;   // the triangle's texture's
     };
     const Cached& CachedFor(const DrawCommand& c);
     bool Clippable(const DrawCommand& c);
@@ -69,6 +71,8 @@ private:
     bool mBlendHere = false; // blending tinted copies and blended fills itself onto mSurface
     std::vector<Cached> mCached; // per command of the frame being drawn
     const DrawCommand* mFirst = nullptr; // the frame's first command, which mCached follows
+    const DrawList* mFrame = nullptr;    // the frame being drawn
+    bool mTrianglesHere = false;         // drawing lone triangles itself too: output pixels unscaled
     long long mDrawnPixels = 0;
     std::vector<PixelRect> mDrawnAreas;
     std::size_t mDrawnCommands = 0;

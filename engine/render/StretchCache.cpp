@@ -16,7 +16,7 @@ constexpr std::uint64_t kSweepEvery = 64;              // frames between looks f
 
 std::size_t StretchCache::KeyHash::operator()(const Key& k) const
 {
-    std::size_t h = std::hash<std::uint64_t>{}(k.serial) ^ static_cast<std::size_t>(k.picture);
+    std::size_t h = std::hash<std::uint64_t>{}(k.serial) ^ static_cast<std::size_t>(k.kind);
     for (const int v : {k.x, k.y, k.w, k.h, k.width, k.height})
         h = h * 1000003u ^ static_cast<std::size_t>(v);
     return h;
@@ -68,7 +68,7 @@ std::pair<StretchCache::Entry*, bool> StretchCache::Use(const Key& key)
 
 Texture StretchCache::Find(const Texture& texture, const SDL_Rect& src, int width, int height)
 {
-    auto [entry, due] = Use({texture.serial, src.x, src.y, src.w, src.h, width, height, false});
+    auto [entry, due] = Use({texture.serial, src.x, src.y, src.w, src.h, width, height, Kind::Stretched});
     if (!due)
         return entry->stretched;
     entry->stretched = Make(texture, src, width, height);
@@ -79,13 +79,40 @@ Texture StretchCache::Find(const Texture& texture, const SDL_Rect& src, int widt
 
 const TintedPicture* StretchCache::FindPicture(const Texture& texture, const SDL_Rect& src, int width, int height)
 {
-    auto [entry, due] = Use({texture.serial, src.x, src.y, src.w, src.h, width, height, true});
+    auto [entry, due] = Use({texture.serial, src.x, src.y, src.w, src.h, width, height, Kind::Picture});
     if (due) {
-        entry->picture = MakePicture(texture, src, width, height);
+        const std::vector<std::uint32_t> texels = ReadBack(texture, src, width, height);
+        if (!texels.empty())
+            entry->picture = TintedPicture(texels.data(), width, height, width * 4);
         entry->bytes = entry->picture.Bytes();
         mBytes += entry->bytes;
     }
     return entry->picture.Width() > 0 ? &entry->picture : nullptr;
+}
+
+const TriangleRaster* StretchCache::FindTriangles(const Texture& texture)
+{
+    const int width = texture.width;
+    const int height = texture.height;
+    auto [entry, due] = Use({texture.serial, 0, 0, width, height, width, height, Kind::Triangles});
+    if (due) {
+        // Four channels of a byte each read back as they are; SDL copies texels without alpha
+        // as they are onto a surface of their own format, top byte and all.
+        Uint32 format = 0;
+        int w = 0;
+        int h = 0;
+        const bool plain = SDL_QueryTexture(texture.handle, &format, nullptr, &w, &h) == 0 &&
+                           (format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_ABGR8888 ||
+                            format == SDL_PIXELFORMAT_RGBA8888 || format == SDL_PIXELFORMAT_BGRA8888) &&
+                           w == width && h == height;
+        const std::vector<std::uint32_t> texels = plain ? ReadBack(texture, {0, 0, width, height}, width, height)
+                                                        : std::vector<std::uint32_t>{};
+        if (!texels.empty())
+            entry->triangles = TriangleRaster(texels.data(), width, height, width * 4);
+        entry->bytes = entry->triangles.Bytes();
+        mBytes += entry->bytes;
+    }
+    return entry->triangles.Width() > 0 ? &entry->triangles : nullptr;
 }
 
 Texture StretchCache::Make(const Texture& texture, const SDL_Rect& src, int width, int height)
@@ -124,7 +151,7 @@ Texture StretchCache::Make(const Texture& texture, const SDL_Rect& src, int widt
     return Texture::Wrap(stretched, width, height);
 }
 
-TintedPicture StretchCache::MakePicture(const Texture& texture, const SDL_Rect& src, int width, int height)
+std::vector<std::uint32_t> StretchCache::ReadBack(const Texture& texture, const SDL_Rect& src, int width, int height)
 {
     // The region at its drawn size, unblended and untinted: the very texels SDL tints and blends.
     const Texture plain = Make(texture, src, width, height);
@@ -139,7 +166,9 @@ TintedPicture StretchCache::MakePicture(const Texture& texture, const SDL_Rect& 
     SDL_SetRenderTarget(mRenderer, target);
     SDL_RenderSetClipRect(mRenderer, SDL_RectEmpty(&clip) ? nullptr : &clip);
     SDL_DestroyTexture(plain.handle);
-    return ok ? TintedPicture(texels.data(), width, height, width * 4) : TintedPicture{};
+    if (!ok)
+        texels.clear();
+    return texels;
 }
 
 } // namespace engine

@@ -65,4 +65,30 @@ TEST_F(FrameComposerTest, DrawsOnlyWhatChangedAndNothingCovered)
     EXPECT_EQ(mView->FramePixels(), frame);
 }
 
+TEST_F(FrameComposerTest, ATurnedPictureIsClippedToWhatChangedOverIt)
+{
+    auto& root = Build({{"name", "Canvas"},
+                        {"children",
+                         {Box("Panel", 0, 0, 720, 1280, Colour("#3060A0")), Box("Turned", 200, 300, 300, 160, Colour("#40C04080")),
+                          Box("Dot", 300, 350, 20, 20, Colour("#FF0000"))}}});
+    root.FindChild("Turned")->Transform().SetRotation(30.f);
+    EXPECT_TRUE(mView->Render());
+    const auto& commands = Composer().Last().Commands();
+    ASSERT_EQ(std::count_if(commands.begin(), commands.end(),
+                            [](const engine::DrawCommand& c) { return c.kind == engine::DrawCommand::Kind::Triangle; }),
+              2);
+    // The dot moves over the turned picture: only where it was and where it is are drawn again,
+    // the picture's triangles clipped to them, once the composer keeps its texels (two frames on).
+    for (int step = 1; step <= 4; ++step) {
+        root.FindChild("Dot")->Transform().SetAnchoredPosition({300.f + 3.f * static_cast<float>(step), 350.f});
+        EXPECT_TRUE(mView->Render());
+    }
+    EXPECT_LE(Composer().DrawnPixels(), 2 * 20 * 20);
+    EXPECT_GE(Composer().BlendedCommands(), 2u);
+    const auto composed = mView->FramePixels();
+    Composer().SetPlain(true);
+    EXPECT_TRUE(mView->Render());
+    EXPECT_EQ(mView->FramePixels(), composed);
+}
+
 } // namespace

@@ -3,6 +3,8 @@
 // are used on, clipped or not.
 #include "engine/render/TintedPicture.h"
 
+#include "support/SurfacePixels.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -16,16 +18,6 @@ struct Case {
     SDL_Color tint;
     SDL_Rect clip;
 };
-
-std::vector<std::uint32_t> Pixels(SDL_Surface* s)
-{
-    std::vector<std::uint32_t> out;
-    for (int y = 0; y < s->h; ++y) {
-        const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
-        out.insert(out.end(), row, row + s->w);
-    }
-    return out;
-}
 
 // Two targets of the same random pixels (their top bytes too): one SDL's renderer draws on, one
 // the picture is blended on.
@@ -58,8 +50,8 @@ public:
     int Differing() const
     {
         SDL_RenderFlush(mRenderer);
-        const auto expected = Pixels(mSdl);
-        const auto actual = Pixels(mOwn);
+        const auto expected = testing_support::SurfacePixels(mSdl);
+        const auto actual = testing_support::SurfacePixels(mOwn);
         int differing = 0;
         for (std::size_t i = 0; i < expected.size(); ++i)
             if (expected[i] != actual[i] && differing++ < 3)
