@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/RowBlender.h"
+
 #include <SDL_pixels.h>
 #include <SDL_rect.h>
 
@@ -31,11 +33,13 @@ public:
     static bool StandsInFor(SDL_Color tint);
     // Blends the picture, tinted, onto `target` with its top left corner at (x, y), within `clip`
     // and the surface. False (nothing drawn) when the surface is of another format.
-    bool Blend(SDL_Surface* target, int x, int y, const SDL_Rect& clip, SDL_Color tint) const;
+    bool Blend(SDL_Surface* target, int x, int y, const SDL_Rect& clip, SDL_Color tint,
+               const RowBlender& rows = RowBlender()) const;
     // Blends `rect` of one colour onto `target` within `clip`, as SDL's blended fill does (the
     // same steps as a picture of that one texel, untinted). False when the surface is of another
     // format.
-    static bool Fill(SDL_Surface* target, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Color colour);
+    static bool Fill(SDL_Surface* target, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Color colour,
+                     const RowBlender& rows = RowBlender());
 
 private:
     int mWidth = 0;
