@@ -181,23 +181,6 @@ __attribute__((target("avx2"))) void CopyEight(std::uint32_t* dst, const std::ui
     }
     CopyFour<kAlpha>(dst + i, src + i, count - i, tint);
 }
-
-template <bool kAlpha>
-__attribute__((target("avx2"))) void FillEight(std::uint32_t* dst, int count, const FillParts& p)
-{
-    const __m256i zero = _mm256_setzero_si256();
-    const __m256i part = Lanes8(kAlpha ? p.a : 0u, p.r, p.g, p.b);
-    const __m256i keep = _mm256_set1_epi16(static_cast<short>(p.keep));
-    const __m256i mask = _mm256_set1_epi32(kAlpha ? -1 : 0x00FFFFFF);
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
-        const __m256i low = _mm256_add_epi16(part, Div255(_mm256_mullo_epi16(_mm256_unpacklo_epi8(d, zero), keep)));
-        const __m256i high = _mm256_add_epi16(part, Div255(_mm256_mullo_epi16(_mm256_unpackhi_epi8(d, zero), keep)));
-        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_and_si256(_mm256_packus_epi16(low, high), mask));
-    }
-    FillFour<kAlpha>(dst + i, count - i, p);
-}
 #endif
 
 template <bool kAlpha>
@@ -223,11 +206,9 @@ void FillRow(RowBlender::Width width, std::uint32_t* dst, int count, const FillP
         std::fill_n(dst, count, (kAlpha ? 0xFF000000u : 0u) | (p.r << 16) | (p.g << 8) | p.b);
         return;
     }
-#if defined(__x86_64__)
-    if (width == RowBlender::Width::Eight)
-        return FillEight<kAlpha>(dst, count, p);
-#endif
 #if defined(__SSE2__)
+    // Four at a time also when eight could be: measured here (AMD Zen 3), a fill eight at a time
+    // took 0.50 ns a pixel, four at a time 0.37.
     if (width != RowBlender::Width::One)
         return FillFour<kAlpha>(dst, count, p);
 #endif

@@ -8,7 +8,8 @@ namespace engine {
 
 // Blends rows of 32-bit pixels (ARGB8888, or RGB888 on a target without alpha, whose top byte
 // then comes out zero) with the integer steps of SDL's blended copy: one pixel at a time, four
-// (SSE2) or eight (AVX2, when the CPU has it) at once, each giving the same pixels.
+// (SSE2) or eight (AVX2, when the CPU has it; fills stay at four) at once, each giving the same
+// pixels.
 class RowBlender {
 public:
     enum class Width { One, Four, Eight };
