@@ -91,7 +91,8 @@ private:
 // frames, since the matching keeps the order. From that pair on the same commands draw the pixel
 // in both frames, and the pair sets it whatever was below. A change after every occluder keeps its
 // whole bounds.
-std::optional<std::vector<PixelRect>> ChangedAreas(const DrawList& before, const DrawList& after)
+std::optional<std::vector<PixelRect>> ChangedAreas(const DrawList& before, const DrawList& after,
+                                                   const std::vector<bool>& alsoOpaque)
 {
     const std::vector<std::size_t> a = Visible(before);
     const std::vector<std::size_t> b = Visible(after);
@@ -146,8 +147,9 @@ std::optional<std::vector<PixelRect>> ChangedAreas(const DrawList& before, const
     std::size_t pair = pairs.size();
     for (const Unmatched& change : changes) {
         for (; pair > change.pairsBefore; --pair) {
-            const DrawCommand& c = after.Commands()[pairs[pair - 1]];
-            if (c.opaque)
+            const std::size_t k = pairs[pair - 1];
+            const DrawCommand& c = after.Commands()[k];
+            if (c.opaque || (k < alsoOpaque.size() && alsoOpaque[k]))
                 occluders.Add(c.bounds);
         }
         occluders.Uncovered(change.bounds, areas);

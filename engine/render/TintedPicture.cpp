@@ -13,6 +13,7 @@ TintedPicture::TintedPicture(const std::uint32_t* argb, int width, int height, i
         const auto* row = reinterpret_cast<const std::uint32_t*>(reinterpret_cast<const std::uint8_t*>(argb) + y * pitch);
         std::copy(row, row + width, mTexels.begin() + static_cast<std::ptrdiff_t>(y) * width);
     }
+    mOpaque = !mTexels.empty() && std::all_of(mTexels.begin(), mTexels.end(), [](std::uint32_t t) { return t >> 24 == 255u; });
 }
 
 bool TintedPicture::CanBlendOnto(const SDL_Surface* target)

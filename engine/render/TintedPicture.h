@@ -26,6 +26,9 @@ public:
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
     std::size_t Bytes() const { return mTexels.size() * sizeof(std::uint32_t); }
+    // Every texel has full alpha: blended with a tint of full alpha, the picture covers what was
+    // below whole.
+    bool Opaque() const { return mOpaque; }
     // True for the surfaces Blend can draw on.
     static bool CanBlendOnto(const SDL_Surface* target);
     // True when SDL copies with `tint` in its general blit, which Blend matches; an untinted copy
@@ -44,6 +47,7 @@ public:
 private:
     int mWidth = 0;
     int mHeight = 0;
+    bool mOpaque = false;
     std::vector<std::uint32_t> mTexels;
 };
 

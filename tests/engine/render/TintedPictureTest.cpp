@@ -222,4 +222,15 @@ TEST(TintedPictureTest, RefusesOtherSurfaceFormatsAndUntintedCopies)
     SDL_FreeSurface(target);
 }
 
+TEST(TintedPictureTest, IsOpaqueWhenEveryTexelHasFullAlpha)
+{
+    std::vector<std::uint32_t> texels(6 * 5, 0xFF102030u);
+    EXPECT_TRUE(engine::TintedPicture(texels.data(), 6, 5, 6 * 4).Opaque());
+    EXPECT_TRUE(engine::TintedPicture(texels.data(), 4, 5, 6 * 4).Opaque());
+    texels[6 * 4 + 5] = 0xFE102030u; // outside the first four columns
+    EXPECT_TRUE(engine::TintedPicture(texels.data(), 4, 5, 6 * 4).Opaque());
+    EXPECT_FALSE(engine::TintedPicture(texels.data(), 6, 5, 6 * 4).Opaque());
+    EXPECT_FALSE(engine::TintedPicture().Opaque());
+}
+
 } // namespace
