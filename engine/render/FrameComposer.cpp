@@ -70,8 +70,9 @@ std::vector<bool> FrameComposer::OpaqueHere(const DrawList& frame)
     const auto& commands = frame.Commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
+        // Only tinted copies can have a picture: an untinted one is not looked up, nor kept, for this.
         if (c.hidden || c.opaque || c.kind != DrawCommand::Kind::Copy || c.colour.a != 255 ||
-            c.blend != SDL_BLENDMODE_BLEND || c.bounds.Area() < kMinOccluder)
+            c.blend != SDL_BLENDMODE_BLEND || !TintedPicture::StandsInFor(c.colour) || c.bounds.Area() < kMinOccluder)
             continue;
         const TintedPicture* picture = CachedFor(c).picture;
         if (picture != nullptr && picture->Opaque()) {
