@@ -2,11 +2,13 @@
 // SDL's software renderer at 720 x 1280, against its floor in the same run: the same sprites
 // copied once each, unscaled. Frames: drawn whole by the composer (fills, covered layers left
 // out, stretched pictures kept); drawn whole as submitted (every call straight to SDL, as before);
-// and the steady frame of a running game, where the cars moved since the last one.
+// and the steady frame of a running game, where the cars moved since the last one. Beside them,
+// what the composer's own blending costs a pixel, by kind and by pixels at a time.
 #include "support/BusyGame.h"
 
 #include "engine/app/ViewSystem.h"
 #include "engine/render/FrameComposer.h"
+#include "engine/render/RowBlender.h"
 #include "game/display/DialogManager.h"
 #include "game/display/MessageManager.h"
 
@@ -14,6 +16,8 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -155,6 +159,58 @@ void BM_LogicFrame(benchmark::State& state)
         screen.Frame();
 }
 BENCHMARK(BM_LogicFrame)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+// Rows of 400 pixels, 100 of them (an area a frame redraws), blended onto an ARGB8888 target.
+// Args: what, and 1, 4 or 8 pixels at a time. What: 0 a translucent fill; 1 the same fill as a
+// picture of its one texel (how fills were blended before); 2 an opaque fill; 3 a tinted copy of
+// texels of every alpha; 4 a tinted copy of a picture mostly clear, as text is.
+void BM_BlendRows(benchmark::State& state)
+{
+    constexpr int kW = 400;
+    constexpr int kH = 100;
+    const auto width = state.range(1) == 8   ? engine::RowBlender::Width::Eight
+                       : state.range(1) == 4 ? engine::RowBlender::Width::Four
+                                             : engine::RowBlender::Width::One;
+    const engine::RowBlender rows(width);
+    if (rows.Used() != width) {
+        state.SkipWithError("not on this CPU");
+        return;
+    }
+    std::mt19937 random(5);
+    std::vector<std::uint32_t> target(kW * kH);
+    for (std::uint32_t& p : target)
+        p = random() | 0xFF000000u;
+    std::vector<std::uint32_t> texels(kW * kH);
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        const bool clear = state.range(0) == 4 && (i % kW) % 40 >= 12;
+        texels[i] = clear ? random() & 0xFFFFFFu : random();
+    }
+    const SDL_Color colour{40, 90, 200, state.range(0) == 2 ? Uint8{255} : Uint8{150}};
+    const SDL_Color tint{255, 226, 122, 200};
+    const std::vector<std::uint32_t> texel(kW, (std::uint32_t{colour.a} << 24) | (std::uint32_t{colour.r} << 16) |
+                                                   (std::uint32_t{colour.g} << 8) | colour.b);
+    for (auto _ : state) {
+        for (int y = 0; y < kH; ++y) {
+            std::uint32_t* row = target.data() + y * kW;
+            switch (state.range(0)) {
+            case 1:
+                rows.Copy(row, texel.data(), kW, {255, 255, 255, 255}, true);
+                break;
+            case 3:
+            case 4:
+                rows.Copy(row, texels.data() + y * kW, kW, tint, true);
+                break;
+            default:
+                rows.Fill(row, kW, colour, true);
+            }
+        }
+        benchmark::DoNotOptimize(target.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["ns_per_px"] = benchmark::Counter(static_cast<double>(kW * kH) * static_cast<double>(state.iterations()),
+                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BlendRows)->ArgsProduct({{0, 1, 2, 3, 4}, {1, 4, 8}})->Unit(benchmark::kMicrosecond);
 
 } // namespace
 BENCHMARK_MAIN();

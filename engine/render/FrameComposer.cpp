@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::size_t kMaxAreas = 16;
 constexpr double kWholeShare = 0.6; // redraw the whole frame once the areas cover this much of it
+constexpr long long kMinOccluder = 1024; // pixels of a picture worth asking whether it is opaque
 
 SDL_Rect ToSdl(const PixelRect& r)
 {
@@ -71,6 +72,29 @@ bool FrameComposer::Clippable(const DrawCommand& c)
         return CachedFor(c).triangles != nullptr;
     }
     return false;
+}
+
+std::vector<bool> FrameComposer::OpaqueHere(const DrawList& frame)
+{
+    // A tinted copy that is blended here from a picture of opaque texels, with a full alpha, sets
+    // every pixel of its bounds whatever was below (and so does SDL's copy, which it matches).
+    std::vector<bool> opaque;
+    if (!mBlendHere)
+        return opaque;
+    const auto& commands = frame.Commands();
+    for (std::size_t i = 0; i < commands.size(); ++i) {
+        const DrawCommand& c = commands[i];
+        // Only tinted copies can have a picture: an untinted one is not looked up, nor kept, for this.
+        if (c.hidden || c.opaque || c.kind != DrawCommand::Kind::Copy || c.colour.a != 255 ||
+            c.blend != SDL_BLENDMODE_BLEND || !TintedPicture::StandsInFor(c.colour) || c.bounds.Area() < kMinOccluder)
+            continue;
+        const TintedPicture* picture = CachedFor(c).picture;
+        if (picture != nullptr && picture->Opaque()) {
+            opaque.resize(commands.size());
+            opaque[i] = true;
+        }
+    }
+    return opaque;
 }
 
 void FrameComposer::Prepare(DrawList& frame)
@@ -199,7 +223,7 @@ bool FrameComposer::Compose(DrawList& frame)
     bool drawn = true;
     std::optional<std::vector<PixelRect>> areas;
     if (!mPlain && mValid && mLast.Output() == output)
-        areas = ChangedAreas(mLast, frame);
+        areas = ChangedAreas(mLast, frame, OpaqueHere(frame));
     // What is kept stretched or in memory is looked up only for what a frame draws.
     if (!mPlain && mSoftware && (!areas || !areas->empty()))
         mStretches.BeginFrame();

@@ -20,16 +20,20 @@ void HideCovered(DrawList& list)
                    std::any_of(occluders.begin(), occluders.end(), [&](const PixelRect& o) { return o.Contains(c.bounds); });
         if (c.hidden || !c.opaque)
             continue;
-        const PixelRect r{c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h};
-        if (occluders.size() < kOccluders) {
-            occluders.push_back(r);
-            continue;
-        }
-        auto smallest = std::min_element(occluders.begin(), occluders.end(),
-                                         [](const PixelRect& a, const PixelRect& b) { return a.Area() < b.Area(); });
-        if (smallest->Area() < r.Area())
-            *smallest = r;
+        KeepLargest(occluders, {c.dst.x, c.dst.y, c.dst.x + c.dst.w, c.dst.y + c.dst.h}, kOccluders);
     }
+}
+
+void KeepLargest(std::vector<PixelRect>& rects, const PixelRect& r, std::size_t count)
+{
+    if (rects.size() < count) {
+        rects.push_back(r);
+        return;
+    }
+    auto smallest = std::min_element(rects.begin(), rects.end(),
+                                     [](const PixelRect& a, const PixelRect& b) { return a.Area() < b.Area(); });
+    if (smallest != rects.end() && smallest->Area() < r.Area())
+        *smallest = r;
 }
 
 } // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/render/RowBlender.h"
+
 #include <SDL_pixels.h>
 #include <SDL_rect.h>
 
@@ -24,6 +26,9 @@ public:
     int Width() const { return mWidth; }
     int Height() const { return mHeight; }
     std::size_t Bytes() const { return mTexels.size() * sizeof(std::uint32_t); }
+    // Every texel has full alpha: blended with a tint of full alpha, the picture covers what was
+    // below whole.
+    bool Opaque() const { return mOpaque; }
     // True for the surfaces Blend can draw on.
     static bool CanBlendOnto(const SDL_Surface* target);
     // True when SDL copies with `tint` in its general blit, which Blend matches; an untinted copy
@@ -31,15 +36,18 @@ public:
     static bool StandsInFor(SDL_Color tint);
     // Blends the picture, tinted, onto `target` with its top left corner at (x, y), within `clip`
     // and the surface. False (nothing drawn) when the surface is of another format.
-    bool Blend(SDL_Surface* target, int x, int y, const SDL_Rect& clip, SDL_Color tint) const;
+    bool Blend(SDL_Surface* target, int x, int y, const SDL_Rect& clip, SDL_Color tint,
+               const RowBlender& rows = RowBlender()) const;
     // Blends `rect` of one colour onto `target` within `clip`, as SDL's blended fill does (the
     // same steps as a picture of that one texel, untinted). False when the surface is of another
     // format.
-    static bool Fill(SDL_Surface* target, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Color colour);
+    static bool Fill(SDL_Surface* target, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Color colour,
+                     const RowBlender& rows = RowBlender());
 
 private:
     int mWidth = 0;
     int mHeight = 0;
+    bool mOpaque = false;
     std::vector<std::uint32_t> mTexels;
 };
 

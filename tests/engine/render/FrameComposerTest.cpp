@@ -1,5 +1,5 @@
 // What the composer leaves undrawn: a frame that changed nothing, the pixels a moving picture did
-// not touch, a colour wholly under an opaque rectangle. (That what it draws is the whole frame,
+// not touch, a colour wholly under an opaque rectangle, a move behind an opaque panel. (That what it draws is the whole frame,
 // pixel for pixel, tests/game/ui/FramesMatchTest.cpp shows on the game's screens.)
 #include "engine/render/FrameComposer.h"
 #include "engine/scene/GameObject.h"
@@ -89,6 +89,49 @@ TEST_F(FrameComposerTest, ATurnedPictureIsClippedToWhatChangedOverIt)
     Composer().SetPlain(true);
     EXPECT_TRUE(mView->Render());
     EXPECT_EQ(mView->FramePixels(), composed);
+}
+
+// A picture that moves behind an opaque panel changes no pixel where the panel covers it, in the
+// frame before or after; one in front of the panel does, and so does one under translucent glass.
+// Each frame drawn in parts is the frame drawn whole.
+TEST_F(FrameComposerTest, DrawsOnlyWhatAnOpaquePanelLeavesUncovered)
+{
+    auto& root = Build({{"name", "Canvas"},
+                        {"children",
+                         {Box("Under", 0, 0, 720, 1280, Colour("#202020")), Box("Behind", 150, 350, 40, 40, Colour("#FF0000")),
+                          Box("Panel", 100, 300, 400, 400, Colour("#3060A0")), Box("Front", 150, 350, 40, 40, Colour("#00FF00")),
+                          Box("Glass", 0, 900, 720, 200, Colour("#FFFFFF80")),
+                          Box("UnderGlass", 50, 950, 40, 40, Colour("#FF0000"))}}});
+    mView->Render();
+    struct Step {
+        const char* name;
+        const char* node;
+        float x, y;
+        long long pixels;                     // drawn
+        std::vector<engine::PixelRect> areas; // exactly these, when given
+    };
+    const Step steps[] = {
+        {"behind, within the panel", "Behind", 300, 500, 0, {}},
+        {"behind, partly out of it on the left", "Behind", 80, 350, 20 * 40, {{80, 350, 100, 390}}},
+        {"behind, partly out below", "Behind", 200, 680, 20 * 40 + 40 * 20, {}},
+        {"behind, back within", "Behind", 300, 400, 40 * 20, {{200, 700, 240, 720}}},
+        {"in front, within the panel", "Front", 300, 500, 2 * 40 * 40, {}},
+        {"under translucent glass", "UnderGlass", 300, 950, 2 * 40 * 40, {}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        root.FindChild(step.node)->Transform().SetAnchoredPosition({step.x, step.y});
+        EXPECT_EQ(mView->Render(), step.pixels > 0);
+        EXPECT_EQ(Composer().DrawnPixels(), step.pixels);
+        if (!step.areas.empty()) {
+            EXPECT_EQ(Composer().DrawnAreas(), step.areas);
+        }
+        const auto composed = mView->FramePixels();
+        Composer().Invalidate();
+        mView->Render();
+        EXPECT_EQ(Composer().DrawnPixels(), 720 * 1280);
+        EXPECT_EQ(mView->FramePixels(), composed);
+    }
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // A picture blended by hand with a tint gives the pixels of SDL's software renderer copying the
 // same texture with the same tint, and a blended fill those of SDL's, on both surface formats they
-// are used on, clipped or not.
+// are used on, clipped or not, one pixel at a time, four or eight (as far as this CPU has them).
+#include "engine/render/RowBlender.h"
 #include "engine/render/TintedPicture.h"
 
 #include "support/SurfacePixels.h"
@@ -46,6 +47,7 @@ public:
     bool Made() const { return mOwn != nullptr && mRenderer != nullptr; }
     SDL_Renderer* Renderer() const { return mRenderer; }
     SDL_Surface* Own() const { return mOwn; }
+    SDL_Surface* Sdl() const { return mSdl; }
     // The number of pixels that differ, the first few reported.
     int Differing() const
     {
@@ -66,10 +68,34 @@ private:
     SDL_Renderer* mRenderer = nullptr;
 };
 
-testing::Message Describe(const Case& c)
+// Every way of blending rows this CPU has.
+std::vector<engine::RowBlender> Blenders()
 {
-    return testing::Message() << SDL_GetPixelFormatName(c.format) << " colour " << int(c.tint.r) << "," << int(c.tint.g)
-                              << "," << int(c.tint.b) << "," << int(c.tint.a);
+    std::vector<engine::RowBlender> out;
+    using Width = engine::RowBlender::Width;
+    for (const Width width : {Width::One, Width::Four, Width::Eight})
+        if (engine::RowBlender(width).Used() == width)
+            out.emplace_back(width);
+    return out;
+}
+
+int PixelsAtOnce(const engine::RowBlender& rows)
+{
+    switch (rows.Used()) {
+    case engine::RowBlender::Width::One:
+        return 1;
+    case engine::RowBlender::Width::Four:
+        return 4;
+    case engine::RowBlender::Width::Eight:
+        return 8;
+    }
+    return 0;
+}
+
+testing::Message Describe(const Case& c, const engine::RowBlender& rows)
+{
+    return testing::Message() << PixelsAtOnce(rows) << " at once, " << SDL_GetPixelFormatName(c.format) << " colour "
+                              << int(c.tint.r) << "," << int(c.tint.g) << "," << int(c.tint.b) << "," << int(c.tint.a);
 }
 
 TEST(TintedPictureTest, BlendsAsSdlCopiesATintedTexture)
@@ -86,33 +112,38 @@ TEST(TintedPictureTest, BlendsAsSdlCopiesATintedTexture)
         {SDL_PIXELFORMAT_RGB888, {255, 255, 255, 0}, {0, 0, kTarget, kTarget}},
     };
     std::mt19937 random(7);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Describe(c));
-        // Every alpha, the ends most of all.
-        std::vector<std::uint32_t> texels(kW * kH);
-        for (std::size_t i = 0; i < texels.size(); ++i) {
-            const std::uint32_t a = i % 7 == 0 ? 0u : i % 7 == 1 ? 255u : random() & 0xFFu;
-            texels[i] = (a << 24) | (random() & 0xFFFFFFu);
-        }
-        const Targets targets(c, kTarget, random);
-        ASSERT_TRUE(targets.Made());
-        SDL_Texture* texture =
-            SDL_CreateTexture(targets.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
-        ASSERT_NE(texture, nullptr);
-        SDL_UpdateTexture(texture, nullptr, texels.data(), kW * 4);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
-        SDL_SetTextureAlphaMod(texture, c.tint.a);
-        const SDL_Rect at{40, 30, kW, kH}; // reaches past the target's edges
-        SDL_RenderCopy(targets.Renderer(), texture, nullptr, &at);
+    for (const engine::RowBlender& rows : Blenders())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Describe(c, rows));
+            // Every alpha, the ends most of all; runs of clear texels of many lengths and phases
+            // (four or eight clear ones in a step are skipped).
+            std::vector<std::uint32_t> texels(kW * kH);
+            for (std::size_t i = 0; i < texels.size(); ++i) {
+                const std::size_t x = i % kW;
+                const std::size_t y = i / kW;
+                const bool clear = y % 4 == 0 ? x < y % 17 : y % 4 == 1 && x % 13 > 2;
+                const std::uint32_t a = clear || i % 7 == 0 ? 0u : i % 7 == 1 ? 255u : random() & 0xFFu;
+                texels[i] = (a << 24) | (random() & 0xFFFFFFu);
+            }
+            const Targets targets(c, kTarget, random);
+            ASSERT_TRUE(targets.Made());
+            SDL_Texture* texture =
+                SDL_CreateTexture(targets.Renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+            ASSERT_NE(texture, nullptr);
+            SDL_UpdateTexture(texture, nullptr, texels.data(), kW * 4);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureColorMod(texture, c.tint.r, c.tint.g, c.tint.b);
+            SDL_SetTextureAlphaMod(texture, c.tint.a);
+            const SDL_Rect at{40, 30, kW, kH}; // reaches past the target's edges
+            SDL_RenderCopy(targets.Renderer(), texture, nullptr, &at);
 
-        const engine::TintedPicture picture(texels.data(), kW, kH, kW * 4);
-        EXPECT_TRUE(engine::TintedPicture::CanBlendOnto(targets.Own()));
-        EXPECT_TRUE(engine::TintedPicture::StandsInFor(c.tint));
-        ASSERT_TRUE(picture.Blend(targets.Own(), at.x, at.y, c.clip, c.tint));
-        EXPECT_EQ(targets.Differing(), 0);
-        SDL_DestroyTexture(texture);
-    }
+            const engine::TintedPicture picture(texels.data(), kW, kH, kW * 4);
+            EXPECT_TRUE(engine::TintedPicture::CanBlendOnto(targets.Own()));
+            EXPECT_TRUE(engine::TintedPicture::StandsInFor(c.tint));
+            ASSERT_TRUE(picture.Blend(targets.Own(), at.x, at.y, c.clip, c.tint, rows));
+            EXPECT_EQ(targets.Differing(), 0);
+            SDL_DestroyTexture(texture);
+        }
 }
 
 TEST(TintedPictureTest, FillsAsSdlFillsABlendedRectangle)
@@ -126,17 +157,47 @@ TEST(TintedPictureTest, FillsAsSdlFillsABlendedRectangle)
         {SDL_PIXELFORMAT_RGB888, {10, 20, 30, 0}, {0, 0, kTarget, kTarget}},
     };
     std::mt19937 random(11);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(Describe(c));
-        const Targets targets(c, kTarget, random);
-        ASSERT_TRUE(targets.Made());
-        SDL_SetRenderDrawBlendMode(targets.Renderer(), SDL_BLENDMODE_BLEND);
-        SDL_SetRenderDrawColor(targets.Renderer(), c.tint.r, c.tint.g, c.tint.b, c.tint.a);
-        const SDL_Rect rect{-10, 12, 60, 70}; // past two edges
-        SDL_RenderFillRect(targets.Renderer(), &rect);
-        ASSERT_TRUE(engine::TintedPicture::Fill(targets.Own(), rect, c.clip, c.tint));
-        EXPECT_EQ(targets.Differing(), 0);
-    }
+    for (const engine::RowBlender& rows : Blenders())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Describe(c, rows));
+            const Targets targets(c, kTarget, random);
+            ASSERT_TRUE(targets.Made());
+            SDL_SetRenderDrawBlendMode(targets.Renderer(), SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(targets.Renderer(), c.tint.r, c.tint.g, c.tint.b, c.tint.a);
+            const SDL_Rect rect{-10, 12, 60, 70}; // past two edges
+            SDL_RenderFillRect(targets.Renderer(), &rect);
+            ASSERT_TRUE(engine::TintedPicture::Fill(targets.Own(), rect, c.clip, c.tint, rows));
+            EXPECT_EQ(targets.Differing(), 0);
+        }
+}
+
+// Every alpha of a fill over every value of a channel: row y blended with alpha y onto a target
+// whose pixel x holds x in each channel (the colour's channels differ, to catch one weighed by
+// another's value).
+TEST(TintedPictureTest, FillsAsSdlForEveryAlphaOverEveryValue)
+{
+    for (const engine::RowBlender& rows : Blenders())
+        for (const Uint32 format : {SDL_PIXELFORMAT_ARGB8888, SDL_PIXELFORMAT_RGB888}) {
+            const Case whole{format, {}, {0, 0, 256, 256}};
+            SCOPED_TRACE(Describe(whole, rows));
+            std::mt19937 random(3);
+            const Targets targets(whole, 256, random);
+            ASSERT_TRUE(targets.Made());
+            for (SDL_Surface* s : {targets.Sdl(), targets.Own()})
+                for (int y = 0; y < 256; ++y)
+                    for (int x = 0; x < 256; ++x)
+                        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch)[x] =
+                            static_cast<std::uint32_t>(x) * 0x01010101u;
+            SDL_SetRenderDrawBlendMode(targets.Renderer(), SDL_BLENDMODE_BLEND);
+            for (int y = 0; y < 256; ++y) {
+                const SDL_Color colour{static_cast<Uint8>(255 - y), static_cast<Uint8>(y * 7), 200, static_cast<Uint8>(y)};
+                const SDL_Rect row{0, y, 256, 1};
+                SDL_SetRenderDrawColor(targets.Renderer(), colour.r, colour.g, colour.b, colour.a);
+                SDL_RenderFillRect(targets.Renderer(), &row);
+                ASSERT_TRUE(engine::TintedPicture::Fill(targets.Own(), row, whole.clip, colour, rows));
+            }
+            EXPECT_EQ(targets.Differing(), 0);
+        }
 }
 
 TEST(TintedPictureTest, RefusesOtherSurfaceFormatsAndUntintedCopies)
@@ -151,6 +212,17 @@ TEST(TintedPictureTest, RefusesOtherSurfaceFormatsAndUntintedCopies)
     EXPECT_FALSE(engine::TintedPicture::CanBlendOnto(nullptr));
     EXPECT_FALSE(engine::TintedPicture::StandsInFor({255, 255, 255, 255})); // SDL's fast blit rounds otherwise
     SDL_FreeSurface(target);
+}
+
+TEST(TintedPictureTest, IsOpaqueWhenEveryTexelHasFullAlpha)
+{
+    std::vector<std::uint32_t> texels(6 * 5, 0xFF102030u);
+    EXPECT_TRUE(engine::TintedPicture(texels.data(), 6, 5, 6 * 4).Opaque());
+    EXPECT_TRUE(engine::TintedPicture(texels.data(), 4, 5, 6 * 4).Opaque());
+    texels[6 * 4 + 5] = 0xFE102030u; // outside the first four columns
+    EXPECT_TRUE(engine::TintedPicture(texels.data(), 4, 5, 6 * 4).Opaque());
+    EXPECT_FALSE(engine::TintedPicture(texels.data(), 6, 5, 6 * 4).Opaque());
+    EXPECT_FALSE(engine::TintedPicture().Opaque());
 }
 
 } // namespace
