@@ -23,11 +23,12 @@ namespace parkfuse::server {
 namespace {
 
 // Runs an admin action on the seeded database; a bad seed or database is reported, not thrown.
+// A command is over in moments: its own commits keep the log short, with no thread for it.
 int WithDatabase(const ServerOptions& options, std::ostream& err, const std::function<int(Database&)>& action)
 {
     try {
         const auto seed = Seed::Load(options.SeedPath());
-        auto database = ServerRunner::OpenSeeded(options, seed);
+        auto database = ServerRunner::OpenSeeded(options, seed, LogKeeping::ByWriters);
         return action(*database);
     } catch (const std::exception& error) {
         err << "error: " << error.what() << '\n';

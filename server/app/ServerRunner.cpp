@@ -31,14 +31,15 @@ constexpr auto kLongestDatabasePause = std::chrono::milliseconds(2000);
 
 } // namespace
 
-std::unique_ptr<Database> ServerRunner::OpenSeeded(const ServerOptions& options, const Seed& seed)
+std::unique_ptr<Database> ServerRunner::OpenSeeded(
+    const ServerOptions& options, const Seed& seed, LogKeeping keeping)
 {
     const std::string location = options.DatabasePath();
     const std::filesystem::path path = location;
     if (!Database::IsPostgresUrl(location) && path.has_parent_path()) {
         std::filesystem::create_directories(path.parent_path());
     }
-    auto database = std::make_unique<Database>(location);
+    auto database = std::make_unique<Database>(location, keeping);
     if (!SettingsStore(*database).IsSeeded()) {
         seed.ApplyTo(*database);
         spdlog::info("database seeded from {}", options.SeedPath());

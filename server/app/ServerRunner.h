@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/app/ServerOptions.h"
+#include "server/db/LogKeeping.h"
 
 #include <memory>
 
@@ -22,7 +23,8 @@ public:
     static sigset_t BlockSignals();
 
     // Opens the database (making its folder) and applies the seed if it never was.
-    static std::unique_ptr<Database> OpenSeeded(const ServerOptions& options, const Seed& seed);
+    static std::unique_ptr<Database> OpenSeeded(
+        const ServerOptions& options, const Seed& seed, LogKeeping keeping = LogKeeping::Background);
     // OpenSeeded, tried again with growing pauses for up to options.dbWait seconds while the
     // database cannot be reached; null when one of the blocked signals came meanwhile.
     static std::unique_ptr<Database> OpenWhenReachable(

@@ -43,7 +43,7 @@ bool Database::IsPostgresUrl(std::string_view location)
     return location.starts_with("postgresql://") || location.starts_with("postgres://");
 }
 
-Database::Database(std::string location)
+Database::Database(std::string location, LogKeeping keeping)
     : mPath(std::move(location)),
       mShownPath(Redacted(mPath)),
       mKind(IsPostgresUrl(mPath) ? Dialect::Postgres : Dialect::Sqlite)
@@ -57,7 +57,9 @@ Database::Database(std::string location)
         while (mIdle.size() < kKeptForReadsAtOnce) {
             mIdle.push_back(Open());
         }
-        mCheckpointer = std::thread([this] { CheckpointLoop(); });
+        if (keeping == LogKeeping::Background) {
+            mCheckpointer = std::thread([this] { CheckpointLoop(); });
+        }
     }
 }
 
@@ -149,12 +151,17 @@ std::unique_ptr<Connection> Database::Open()
     if (mKind == Dialect::Postgres) {
         return std::make_unique<PgConnection>(mPath);
     }
-    return std::make_unique<SqliteConnection>(mPath, [this](int frames) { OnCommit(frames); }, &mGate);
+    return std::make_unique<SqliteConnection>(
+        mPath, [this](SqliteConnection& committed, int frames) { OnCommit(committed, frames); }, &mGate);
 }
 
-void Database::OnCommit(int frames)
+void Database::OnCommit(SqliteConnection& committed, int frames)
 {
     if (frames < kPassiveFrames) {
+        return;
+    }
+    if (frames >= kMostFrames) {
+        EmptyLog(committed);
         return;
     }
     const bool restart = frames >= kRestartFrames;
@@ -166,6 +173,23 @@ void Database::OnCommit(int frames)
         (restart ? mLogLong : mLogGrowing) = true;
     }
     mStopSignal.notify_all();
+}
+
+void Database::EmptyLog(SqliteConnection& committed)
+{
+    // The committing writer still holds its pass: no other may begin until the log is empty,
+    // and the checkpointer's restart waits at the gate. Its passive copy may be running; that
+    // one never waits, so waiting for it here cannot deadlock.
+    bool emptied = false;
+    {
+        std::lock_guard hold(mCheckpointing);
+        emptied = committed.RestartLog();
+    }
+    if (emptied) {
+        std::lock_guard lock(mMutex);
+        mLogLong = false;
+        mLogGrowing = false;
+    }
 }
 
 void Database::CheckpointLoop()
@@ -182,10 +206,18 @@ void Database::CheckpointLoop()
         mLogGrowing = false;
         lock.unlock();
         // A passive copy never finishes while writers keep appending, so a long log is
-        // copied and emptied with the writers held at the gate. That pause is the only
-        // brake on writers that outrun the disk, and it keeps the log near its limit.
-        if (logLong || connection.Checkpoint() >= kRestartFrames) {
-            mGate.Alone([&connection] { connection.RestartLog(); });
+        // copied and emptied with the writers held at the gate. That pause brakes writers
+        // that outrun the disk and keeps the log near its limit; while this thread gets no
+        // core, the writers brake themselves at kMostFrames (EmptyLog).
+        const auto copyBack = [&] {
+            std::lock_guard hold(mCheckpointing);
+            return connection.Checkpoint();
+        };
+        if (logLong || copyBack() >= kRestartFrames) {
+            mGate.Alone([&] {
+                std::lock_guard hold(mCheckpointing);
+                connection.RestartLog();
+            });
         }
         lock.lock();
     }

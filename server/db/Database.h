@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/db/Connection.h"
+#include "server/db/LogKeeping.h"
 #include "server/db/OutageLog.h"
 #include "server/db/SqliteConnection.h"
 #include "server/db/WriteGate.h"
@@ -21,7 +22,9 @@ namespace parkfuse::server {
 // the WAL, so that no request pays for it. The log is
 // kept short: it is copied back while it grows, and once it holds kRestartFrames pages it is
 // copied back whole and emptied, even while writers are busy: their transactions wait at a
-// gate meanwhile.
+// gate meanwhile. Should that thread fall behind (no core for it on a busy machine), the
+// writer whose commit takes the log past kMostFrames empties it before the next one begins,
+// so the log stays bounded however the threads are scheduled.
 class Database {
 public:
     static constexpr int kPassiveFrames = 256;  // a commit past this wakes the checkpointer
@@ -29,6 +32,7 @@ public:
     // network threads.
     static constexpr size_t kKeptForReadsAtOnce = 16;
     static constexpr int kRestartFrames = 1024; // 4 MiB of 4 KiB pages
+    static constexpr int kMostFrames = 2 * kRestartFrames; // a commit past this empties the log
 
     // A connection borrowed from the pool; returns it when destroyed. Within a ReadScope, the
     // scope's connection, which stays with the scope.
@@ -53,7 +57,7 @@ public:
 
     // Opens the file or connects, creating the schema or bringing it up to date. Throws
     // DatabaseError.
-    explicit Database(std::string location);
+    explicit Database(std::string location, LogKeeping keeping = LogKeeping::Background);
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
     ~Database();
@@ -79,7 +83,8 @@ private:
     Lease AcquireFromPool(bool mayOpen = true);
     void Release(std::unique_ptr<Connection> connection);
     void CheckpointLoop();
-    void OnCommit(int frames);
+    void OnCommit(SqliteConnection& committed, int frames);
+    void EmptyLog(SqliteConnection& committed);
     std::unique_ptr<Connection> Open();
     std::unique_ptr<Connection> Reconnect();
 
@@ -91,6 +96,7 @@ private:
     std::chrono::milliseconds mBackOff{0};
     OutageLog mOutage;
     WriteGate mGate;
+    std::mutex mCheckpointing; // one checkpoint at a time: SQLite refuses a second without waiting
     std::mutex mMutex;
     std::vector<std::unique_ptr<Connection>> mIdle;
     std::condition_variable mStopSignal;

@@ -45,13 +45,14 @@ int PastDeadline(void* deadline)
     return std::chrono::steady_clock::now() > *static_cast<std::chrono::steady_clock::time_point*>(deadline) ? 1 : 0;
 }
 
-int OnWalCommit(void* hook, sqlite3*, const char*, int frames)
+} // namespace
+
+int SqliteConnection::OnWalCommit(void* self, sqlite3*, const char*, int frames)
 {
-    (*static_cast<SqliteConnection::CommitHook*>(hook))(frames);
+    auto* connection = static_cast<SqliteConnection*>(self);
+    connection->mOnCommit(*connection, frames);
     return SQLITE_OK;
 }
-
-} // namespace
 
 SqliteConnection::SqliteConnection(const std::string& path, CommitHook onCommit, WriteGate* gate)
     : mOnCommit(std::move(onCommit)), mGate(gate)
@@ -73,7 +74,7 @@ SqliteConnection::SqliteConnection(const std::string& path, CommitHook onCommit,
          " PRAGMA wal_autocheckpoint=0;");
     Exec(("PRAGMA journal_size_limit=" + std::to_string(kJournalSizeLimit)).c_str());
     if (mOnCommit) {
-        sqlite3_wal_hook(mDb, &OnWalCommit, &mOnCommit);
+        sqlite3_wal_hook(mDb, &OnWalCommit, this);
     }
 }
 

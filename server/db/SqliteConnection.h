@@ -16,8 +16,9 @@ namespace parkfuse::server {
 // statements. Used by one thread at a time (the pool hands it out).
 class SqliteConnection : public Connection {
 public:
-    // Called after each commit with the number of frames in the write-ahead log.
-    using CommitHook = std::function<void(int frames)>;
+    // Called after each commit, with the write lock released, with the committing connection
+    // and the number of frames in the write-ahead log.
+    using CommitHook = std::function<void(SqliteConnection& committed, int frames)>;
 
     // Opens (and creates) the database file. Throws DatabaseError.
     explicit SqliteConnection(const std::string& path, CommitHook onCommit = {}, WriteGate* gate = nullptr);
@@ -43,6 +44,7 @@ public:
     bool RestartLog();
 
 private:
+    static int OnWalCommit(void* self, sqlite3* db, const char* schema, int frames);
     // Steps a cached statement of transaction control.
     void Control(std::string_view sql);
 
