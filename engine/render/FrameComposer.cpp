@@ -76,17 +76,16 @@ bool FrameComposer::Clippable(const DrawCommand& c)
 
 std::vector<bool> FrameComposer::OpaqueHere(const DrawList& frame)
 {
-    // A tinted copy that is blended here from a picture of opaque texels, with a full alpha, sets
-    // every pixel of its bounds whatever was below (and so does SDL's copy, which it matches).
+    // A copy that is blended here from a picture of opaque texels, with a full alpha, sets every
+    // pixel of its bounds whatever was below (and so does SDL's copy, which it matches).
     std::vector<bool> opaque;
     if (!mBlendHere)
         return opaque;
     const auto& commands = frame.Commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
         const DrawCommand& c = commands[i];
-        // Only tinted copies can have a picture: an untinted one is not looked up, nor kept, for this.
         if (c.hidden || c.opaque || c.kind != DrawCommand::Kind::Copy || c.colour.a != 255 ||
-            c.blend != SDL_BLENDMODE_BLEND || !TintedPicture::StandsInFor(c.colour) || c.bounds.Area() < kMinOccluder)
+            c.blend != SDL_BLENDMODE_BLEND || c.bounds.Area() < kMinOccluder)
             continue;
         const TintedPicture* picture = CachedFor(c).picture;
         if (picture != nullptr && picture->Opaque()) {
@@ -131,8 +130,13 @@ const FrameComposer::Cached& FrameComposer::CachedFor(const DrawCommand& c)
     // SDL stretches a scratch copy only for smooth scaling; a nearest copy blends as it steps.
     SDL_ScaleMode mode = SDL_ScaleModeNearest;
     const bool smooth = SDL_GetTextureScaleMode(c.texture.handle, &mode) == 0 && mode != SDL_ScaleModeNearest;
-    if (mBlendHere && TintedPicture::StandsInFor(c.colour) && c.blend == SDL_BLENDMODE_BLEND && (unscaled || smooth))
-        cached.picture = mStretches.FindPicture(c.texture, c.src, c.dst.w, c.dst.h);
+    if (mBlendHere && c.blend == SDL_BLENDMODE_BLEND && (unscaled || smooth)) {
+        // Untinted, SDL's blit for the pictures' own format is matched too (the stretch of a
+        // scaled one is made in the texture's format).
+        cached.plain = !TintedPicture::StandsInFor(c.colour);
+        if (!cached.plain || TintedPicture::CopiesPlain(c.texture.handle))
+            cached.picture = mStretches.FindPicture(c.texture, c.src, c.dst.w, c.dst.h);
+    }
     if (cached.picture == nullptr && !unscaled && smooth)
         cached.stretched = mStretches.Find(c.texture, c.src, c.dst.w, c.dst.h);
     return cached;
@@ -173,9 +177,13 @@ void FrameComposer::Draw(const DrawList& frame, const DrawCommand& c, const Pixe
         return;
     }
     const Cached& cached = CachedFor(c);
-    if (const TintedPicture* tinted = cached.picture) {
+    if (const TintedPicture* picture = cached.picture) {
         SDL_RenderFlush(mRenderer);
-        tinted->Blend(mSurface, c.dst.x, c.dst.y, clip != nullptr ? ToSdl(*clip) : ToSdl(frame.Output()), c.colour);
+        const SDL_Rect within = clip != nullptr ? ToSdl(*clip) : ToSdl(frame.Output());
+        if (cached.plain)
+            picture->CopyPlain(mSurface, c.dst.x, c.dst.y, within);
+        else
+            picture->Blend(mSurface, c.dst.x, c.dst.y, within, c.colour);
         ++mBlendedCommands;
         return;
     }

@@ -50,7 +50,8 @@ private:
     struct Cached {
         bool looked = false;
         Texture stretched;
-        const TintedPicture* picture = nullptr; // to blend tinted
+        const TintedPicture* picture = nullptr; // to blend tinted, or copy untinted when `plain`
+        bool plain = false;
         const TriangleRaster* triangles = nullptr; // to draw a lone triangle with
         SDL_BlendMode blend = SDL_BLENDMODE_NONE;   // the triangle's texture's
     };

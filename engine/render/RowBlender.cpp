@@ -64,7 +64,74 @@ void FillOne(std::uint32_t* dst, int count, const FillParts& p)
     }
 }
 
+// SDL's blit of an untinted blended copy between 32-bit formats that differ only in the order of
+// red and blue (the pictures' ABGR8888 onto the window's RGB888 or ARGB8888): red and blue are
+// weighed together in one word and every product is brought back by `>> 8`, not divided by 255;
+// a clear texel leaves the target, an opaque one replaces it. In the texels' ARGB order the steps
+// are these; the top byte is worked out on a target without alpha too, as SDL does.
+std::uint32_t PlainOne(std::uint32_t s, std::uint32_t d)
+{
+    const std::uint32_t alpha = s >> 24;
+    if (alpha == 0)
+        return d;
+    if (alpha == 255)
+        return s;
+    const std::uint32_t d1 = d & 0xFF00FFu;
+    const std::uint32_t g = d & 0xFF00u;
+    const std::uint32_t rb = (d1 + (((s & 0xFF00FFu) - d1) * alpha >> 8)) & 0xFF00FFu;
+    const std::uint32_t gg = (g + (((s & 0xFF00u) - g) * alpha >> 8)) & 0xFF00u;
+    const std::uint32_t a = alpha + ((d >> 24) * (alpha ^ 0xFFu) >> 8);
+    return rb | gg | (a << 24);
+}
+
+void PlainRow(std::uint32_t* dst, const std::uint32_t* src, int count)
+{
+    for (int i = 0; i < count; ++i)
+        dst[i] = PlainOne(src[i], dst[i]);
+}
+
 #if defined(__SSE2__)
+// The low 32 bits of each lane's product (SSE2 multiplies only two lanes at a time).
+__m128i Mul32(__m128i x, __m128i y)
+{
+    const __m128i even = _mm_mul_epu32(x, y);
+    const __m128i odd = _mm_mul_epu32(_mm_srli_epi64(x, 32), _mm_srli_epi64(y, 32));
+    return _mm_unpacklo_epi32(_mm_shuffle_epi32(even, _MM_SHUFFLE(0, 0, 2, 0)),
+                              _mm_shuffle_epi32(odd, _MM_SHUFFLE(0, 0, 2, 0)));
+}
+
+// PlainOne on four pixels, in 32-bit lanes with the same wrap-around.
+void PlainFour(std::uint32_t* dst, const std::uint32_t* src, int count)
+{
+    const __m128i rbMask = _mm_set1_epi32(0xFF00FF);
+    const __m128i gMask = _mm_set1_epi32(0xFF00);
+    const __m128i full = _mm_set1_epi32(0xFF);
+    const __m128i zero = _mm_setzero_si128();
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i alpha = _mm_srli_epi32(s, 24);
+        const __m128i clear = _mm_cmpeq_epi32(alpha, zero);
+        if (_mm_movemask_epi8(clear) == 0xFFFF)
+            continue;
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i d1 = _mm_and_si128(d, rbMask);
+        const __m128i g = _mm_and_si128(d, gMask);
+        const __m128i rb = _mm_and_si128(
+            _mm_add_epi32(d1, _mm_srli_epi32(Mul32(_mm_sub_epi32(_mm_and_si128(s, rbMask), d1), alpha), 8)), rbMask);
+        const __m128i gg = _mm_and_si128(
+            _mm_add_epi32(g, _mm_srli_epi32(Mul32(_mm_sub_epi32(_mm_and_si128(s, gMask), g), alpha), 8)), gMask);
+        const __m128i a =
+            _mm_add_epi32(alpha, _mm_srli_epi32(Mul32(_mm_srli_epi32(d, 24), _mm_xor_si128(alpha, full)), 8));
+        const __m128i blended = _mm_or_si128(_mm_or_si128(rb, gg), _mm_slli_epi32(a, 24));
+        const __m128i opaque = _mm_cmpeq_epi32(alpha, full);
+        const __m128i kept = _mm_or_si128(_mm_and_si128(opaque, s), _mm_andnot_si128(opaque, blended));
+        const __m128i out = _mm_or_si128(_mm_and_si128(clear, d), _mm_andnot_si128(clear, kept));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), out);
+    }
+    PlainRow(dst + i, src + i, count - i);
+}
+
 // x / 255 for every x up to 255 * 255, in each 16-bit lane.
 __m128i Div255(__m128i x)
 {
@@ -183,6 +250,41 @@ __attribute__((target("avx2"))) void CopyEight(std::uint32_t* dst, const std::ui
 }
 #endif
 
+#if defined(__x86_64__)
+// PlainFour eight pixels at a time.
+__attribute__((target("avx2"))) void PlainEight(std::uint32_t* dst, const std::uint32_t* src, int count)
+{
+    const __m256i rbMask = _mm256_set1_epi32(0xFF00FF);
+    const __m256i gMask = _mm256_set1_epi32(0xFF00);
+    const __m256i full = _mm256_set1_epi32(0xFF);
+    const __m256i zero = _mm256_setzero_si256();
+    int i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + i));
+        const __m256i alpha = _mm256_srli_epi32(s, 24);
+        const __m256i clear = _mm256_cmpeq_epi32(alpha, zero);
+        if (_mm256_movemask_epi8(clear) == -1)
+            continue;
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dst + i));
+        const __m256i d1 = _mm256_and_si256(d, rbMask);
+        const __m256i g = _mm256_and_si256(d, gMask);
+        const __m256i rb = _mm256_and_si256(
+            _mm256_add_epi32(d1, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(_mm256_and_si256(s, rbMask), d1), alpha), 8)),
+            rbMask);
+        const __m256i gg = _mm256_and_si256(
+            _mm256_add_epi32(g, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_sub_epi32(_mm256_and_si256(s, gMask), g), alpha), 8)),
+            gMask);
+        const __m256i a = _mm256_add_epi32(
+            alpha, _mm256_srli_epi32(_mm256_mullo_epi32(_mm256_srli_epi32(d, 24), _mm256_xor_si256(alpha, full)), 8));
+        const __m256i blended = _mm256_or_si256(_mm256_or_si256(rb, gg), _mm256_slli_epi32(a, 24));
+        const __m256i opaque = _mm256_cmpeq_epi32(alpha, full);
+        const __m256i kept = _mm256_blendv_epi8(blended, s, opaque);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dst + i), _mm256_blendv_epi8(kept, d, clear));
+    }
+    PlainFour(dst + i, src + i, count - i);
+}
+#endif
+
 template <bool kAlpha>
 void CopyRow(RowBlender::Width width, std::uint32_t* dst, const std::uint32_t* src, int count, SDL_Color tint)
 {
@@ -242,6 +344,19 @@ void RowBlender::Copy(std::uint32_t* dst, const std::uint32_t* src, int count, S
         CopyRow<true>(mWidth, dst, src, count, tint);
     else
         CopyRow<false>(mWidth, dst, src, count, tint);
+}
+
+void RowBlender::CopyPlain(std::uint32_t* dst, const std::uint32_t* src, int count) const
+{
+#if defined(__x86_64__)
+    if (mWidth == Width::Eight)
+        return PlainEight(dst, src, count);
+#endif
+#if defined(__SSE2__)
+    if (mWidth != Width::One)
+        return PlainFour(dst, src, count);
+#endif
+    PlainRow(dst, src, count);
 }
 
 void RowBlender::Fill(std::uint32_t* dst, int count, SDL_Color colour, bool alpha) const

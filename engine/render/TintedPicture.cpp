@@ -1,5 +1,6 @@
 #include "engine/render/TintedPicture.h"
 
+#include <SDL_render.h>
 #include <SDL_surface.h>
 
 #include <algorithm>
@@ -69,6 +70,25 @@ bool TintedPicture::Blend(SDL_Surface* target, int x, int y, const SDL_Rect& cli
             mTexels.data() + static_cast<std::size_t>(row - y) * static_cast<std::size_t>(mWidth) + (area.x - x);
         rows.Copy(dst, src, area.w, tint, alpha);
     });
+}
+
+bool TintedPicture::CopyPlain(SDL_Surface* target, int x, int y, const SDL_Rect& clip, const RowBlender& rows) const
+{
+    if (!CanBlendOnto(target))
+        return false;
+    const SDL_Rect area = Visible(target, x, y, mWidth, mHeight, clip);
+    return BlendArea(target, area, [&](std::uint32_t* dst, int row, bool) {
+        rows.CopyPlain(dst, mTexels.data() + static_cast<std::size_t>(row - y) * static_cast<std::size_t>(mWidth) + (area.x - x),
+                       area.w);
+    });
+}
+
+bool TintedPicture::CopiesPlain(SDL_Texture* texture)
+{
+    Uint32 format = 0;
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    return SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr) == 0 && format == SDL_PIXELFORMAT_ABGR8888 &&
+           SDL_GetTextureBlendMode(texture, &blend) == 0 && blend == SDL_BLENDMODE_BLEND;
 }
 
 bool TintedPicture::Fill(SDL_Surface* target, const SDL_Rect& rect, const SDL_Rect& clip, SDL_Color colour,

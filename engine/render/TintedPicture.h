@@ -9,6 +9,7 @@
 #include <vector>
 
 struct SDL_Surface;
+struct SDL_Texture;
 
 namespace engine {
 
@@ -38,6 +39,11 @@ public:
     // and the surface. False (nothing drawn) when the surface is of another format.
     bool Blend(SDL_Surface* target, int x, int y, const SDL_Rect& clip, SDL_Color tint,
                const RowBlender& rows = RowBlender()) const;
+    // Copies the picture untinted onto `target`, as SDL copies a texture held as ABGR8888 (see
+    // RowBlender::CopyPlain); otherwise as Blend.
+    bool CopyPlain(SDL_Surface* target, int x, int y, const SDL_Rect& clip, const RowBlender& rows = RowBlender()) const;
+    // True when SDL copies `texture` untinted the way CopyPlain does: held as ABGR8888, blended.
+    static bool CopiesPlain(SDL_Texture* texture);
     // Blends `rect` of one colour onto `target` within `clip`, as SDL's blended fill does (the
     // same steps as a picture of that one texel, untinted). False when the surface is of another
     // format.

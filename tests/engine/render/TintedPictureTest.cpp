@@ -146,6 +146,52 @@ TEST(TintedPictureTest, BlendsAsSdlCopiesATintedTexture)
         }
 }
 
+// Untinted, SDL takes another blit for the pictures' own format (ABGR8888): red and blue swapped
+// against the target's, products brought back by a shift; the picture's plain copy matches it.
+TEST(TintedPictureTest, CopiesAsSdlCopiesAnUntintedPictureHeldAsAbgr)
+{
+    constexpr int kW = 90;
+    constexpr int kH = 70;
+    constexpr int kTarget = 128;
+    const SDL_Color white{255, 255, 255, 255};
+    const Case cases[] = {
+        {SDL_PIXELFORMAT_ARGB8888, white, {0, 0, kTarget, kTarget}},
+        {SDL_PIXELFORMAT_RGB888, white, {0, 0, kTarget, kTarget}},
+        {SDL_PIXELFORMAT_RGB888, white, {20, 30, 41, 17}},
+        {SDL_PIXELFORMAT_ARGB8888, white, {50, 5, 100, 60}},
+    };
+    std::mt19937 random(11);
+    for (const engine::RowBlender& rows : Blenders())
+        for (const Case& c : cases) {
+            SCOPED_TRACE(Describe(c, rows));
+            std::vector<std::uint32_t> argb(kW * kH);
+            std::vector<std::uint32_t> abgr(kW * kH);
+            for (std::size_t i = 0; i < argb.size(); ++i) {
+                const std::uint32_t a = i % 5 == 0 ? 0u : i % 5 == 1 ? 255u : random() & 0xFFu;
+                const std::uint32_t rgb = random() & 0xFFFFFFu;
+                argb[i] = (a << 24) | rgb;
+                abgr[i] = (a << 24) | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | (rgb >> 16);
+            }
+            const Targets targets(c, kTarget, random);
+            ASSERT_TRUE(targets.Made());
+            SDL_Texture* texture =
+                SDL_CreateTexture(targets.Renderer(), SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kW, kH);
+            ASSERT_NE(texture, nullptr);
+            SDL_UpdateTexture(texture, nullptr, abgr.data(), kW * 4);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+            EXPECT_TRUE(engine::TintedPicture::CopiesPlain(texture));
+            const SDL_Rect at{45, 25, kW, kH}; // reaches past the target's edges
+            SDL_RenderCopy(targets.Renderer(), texture, nullptr, &at);
+
+            const engine::TintedPicture picture(argb.data(), kW, kH, kW * 4);
+            ASSERT_TRUE(picture.CopyPlain(targets.Own(), at.x, at.y, c.clip, rows));
+            EXPECT_EQ(targets.Differing(), 0);
+            SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+            EXPECT_FALSE(engine::TintedPicture::CopiesPlain(texture)) << "copied, not blended: SDL's other blit";
+            SDL_DestroyTexture(texture);
+        }
+}
+
 TEST(TintedPictureTest, FillsAsSdlFillsABlendedRectangle)
 {
     constexpr int kTarget = 64;
