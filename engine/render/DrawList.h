@@ -23,6 +23,10 @@ struct DrawCommand {
     bool flipped = false;  // a copy mirrored by its texture coordinates
     bool opaque = false;   // every pixel of `dst` ends up the same whatever was below
     bool hidden = false;   // wholly covered by an opaque command later in the frame
+    // Left to the composer: whether the picture it copies this from has only opaque texels (-1:
+    // not known yet). It depends only on what the key covers, so a command copied from the last
+    // frame brings it along.
+    std::int8_t opaqueTexels = -1;
     Texture texture;       // Copy, Triangle; Fill from a solid keeps the white texture it came with
     SDL_Rect src{};        // Copy: texels
     SDL_Rect dst{};        // Fill, Copy: pixels

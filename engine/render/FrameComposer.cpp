@@ -74,21 +74,25 @@ bool FrameComposer::Clippable(const DrawCommand& c)
     return false;
 }
 
-std::vector<bool> FrameComposer::OpaqueHere(const DrawList& frame)
+std::vector<bool> FrameComposer::OpaqueHere(DrawList& frame)
 {
     // A copy that is blended here from a picture of opaque texels, with a full alpha, sets every
     // pixel of its bounds whatever was below (and so does SDL's copy, which it matches).
     std::vector<bool> opaque;
     if (!mBlendHere)
         return opaque;
-    const auto& commands = frame.Commands();
+    auto& commands = frame.Commands();
     for (std::size_t i = 0; i < commands.size(); ++i) {
-        const DrawCommand& c = commands[i];
+        DrawCommand& c = commands[i];
         if (c.hidden || c.opaque || c.kind != DrawCommand::Kind::Copy || c.colour.a != 255 ||
             c.blend != SDL_BLENDMODE_BLEND || c.bounds.Area() < kMinOccluder)
             continue;
-        const TintedPicture* picture = CachedFor(c).picture;
-        if (picture != nullptr && picture->Opaque()) {
+        // Looked up once for a command and what is copied from it; a picture not made yet is
+        // looked for again.
+        if (c.opaqueTexels < 0)
+            if (const TintedPicture* picture = CachedFor(c).picture)
+                c.opaqueTexels = picture->Opaque() ? 1 : 0;
+        if (c.opaqueTexels == 1) {
             opaque.resize(commands.size());
             opaque[i] = true;
         }

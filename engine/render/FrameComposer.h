@@ -57,7 +57,7 @@ private:
     };
     const Cached& CachedFor(const DrawCommand& c);
     bool Clippable(const DrawCommand& c);
-    std::vector<bool> OpaqueHere(const DrawList& frame);
+    std::vector<bool> OpaqueHere(DrawList& frame);
     void Prepare(DrawList& frame);
     void Draw(const DrawList& frame, const DrawCommand& c, const PixelRect* clip);
     void DrawAll(const DrawList& frame);
