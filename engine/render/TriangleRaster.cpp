@@ -1,5 +1,6 @@
 #include "engine/render/TriangleRaster.h"
 
+#include "engine/render/RowBlender.h"
 #include "engine/render/TintedPicture.h"
 
 #include <SDL_surface.h>
@@ -7,10 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace engine {
 
@@ -48,88 +45,34 @@ std::int64_t FloorDiv(std::int64_t n, std::int64_t d)
     return q * d > n ? q - 1 : q;
 }
 
-// SDL's steps for one blended texel: tint, weigh by the tinted alpha, add what that alpha leaves of
-// the target; a plain copy keeps the tinted texel. A surface without alpha gets a zero top byte.
+// SDL's steps for one copied texel: tinted, the alpha tinted too. A surface without alpha gets a
+// zero top byte.
 std::uint32_t Scale(std::uint32_t a, std::uint32_t b)
 {
     return a * b / 255u;
 }
 
-template <bool kBlend, bool kAlpha>
-void WriteScalar(std::uint32_t* dst, const std::uint32_t* src, std::size_t count, SDL_Color tint)
+template <bool kAlpha>
+void CopyTinted(std::uint32_t* dst, const std::uint32_t* src, std::size_t count, SDL_Color tint)
 {
     for (std::size_t i = 0; i < count; ++i) {
         const std::uint32_t s = src[i];
-        const std::uint32_t a = Scale(s >> 24, tint.a);
-        std::uint32_t r = Scale((s >> 16) & 0xFFu, tint.r);
-        std::uint32_t g = Scale((s >> 8) & 0xFFu, tint.g);
-        std::uint32_t b = Scale(s & 0xFFu, tint.b);
-        std::uint32_t outA = a;
-        if constexpr (kBlend) {
-            const std::uint32_t d = dst[i];
-            const std::uint32_t keep = 255u - a;
-            r = Scale(r, a) + Scale(keep, (d >> 16) & 0xFFu);
-            g = Scale(g, a) + Scale(keep, (d >> 8) & 0xFFu);
-            b = Scale(b, a) + Scale(keep, d & 0xFFu);
-            outA = a + Scale(keep, d >> 24);
-        }
-        dst[i] = (kAlpha ? outA << 24 : 0u) | (r << 16) | (g << 8) | b;
+        const std::uint32_t r = Scale((s >> 16) & 0xFFu, tint.r);
+        const std::uint32_t g = Scale((s >> 8) & 0xFFu, tint.g);
+        const std::uint32_t b = Scale(s & 0xFFu, tint.b);
+        dst[i] = (kAlpha ? Scale(s >> 24, tint.a) << 24 : 0u) | (r << 16) | (g << 8) | b;
     }
 }
 
-#if defined(__SSE2__)
-// x / 255, truncated, for every 16-bit lane up to 255 * 255.
-__m128i DivideBy255(__m128i x)
-{
-    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(x, _mm_set1_epi16(1)), _mm_srli_epi16(x, 8)), 8);
-}
-
-// Two blended pixels, one channel a 16-bit lane (B, G, R, A): the alpha lane is weighed by 255,
-// which keeps it, so one sum serves all four.
-__m128i BlendPair(__m128i s, __m128i d, __m128i tint)
-{
-    const __m128i tinted = DivideBy255(_mm_mullo_epi16(s, tint));
-    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(tinted, 0xFF), 0xFF);
-    const __m128i colours = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
-    const __m128i weight = _mm_or_si128(_mm_and_si128(alpha, colours), _mm_andnot_si128(colours, _mm_set1_epi16(255)));
-    const __m128i keep = _mm_sub_epi16(_mm_set1_epi16(255), alpha);
-    return _mm_add_epi16(DivideBy255(_mm_mullo_epi16(tinted, weight)), DivideBy255(_mm_mullo_epi16(d, keep)));
-}
-
-template <bool kAlpha>
-void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, std::size_t count, SDL_Color tint)
-{
-    const __m128i zero = _mm_setzero_si128();
-    const __m128i t = _mm_set_epi16(tint.a, tint.r, tint.g, tint.b, tint.a, tint.r, tint.g, tint.b);
-    const __m128i keepBits = _mm_set1_epi32(kAlpha ? -1 : 0x00FFFFFF);
-    std::size_t i = 0;
-    for (; i + 4 <= count; i += 4) {
-        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
-        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i low = BlendPair(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), t);
-        const __m128i high = BlendPair(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), t);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_and_si128(_mm_packus_epi16(low, high), keepBits));
-    }
-    WriteScalar<true, kAlpha>(dst + i, src + i, count - i, tint);
-}
-#else
-template <bool kAlpha>
-void BlendSpan(std::uint32_t* dst, const std::uint32_t* src, std::size_t count, SDL_Color tint)
-{
-    WriteScalar<true, kAlpha>(dst, src, count, tint);
-}
-#endif
-
+// Blended, a texel takes the steps of SDL's tinted blended copy, which RowBlender has.
 void WriteSpan(std::uint32_t* dst, const std::uint32_t* src, std::size_t count, SDL_Color tint, bool blend, bool alpha)
 {
-    if (blend && alpha)
-        BlendSpan<true>(dst, src, count, tint);
-    else if (blend)
-        BlendSpan<false>(dst, src, count, tint);
+    if (blend)
+        RowBlender().Copy(dst, src, static_cast<int>(count), tint, alpha);
     else if (alpha)
-        WriteScalar<false, true>(dst, src, count, tint);
+        CopyTinted<true>(dst, src, count, tint);
     else
-        WriteScalar<false, false>(dst, src, count, tint);
+        CopyTinted<false>(dst, src, count, tint);
 }
 
 // The corners SDL derives from the vertices, or false when SDL's integers could wrap on them or

@@ -2,6 +2,7 @@
 
 #include "engine/scene/ComponentCast.h"
 #include "engine/scene/DrawnRange.h"
+#include "engine/scene/LayoutScan.h"
 #include "engine/scene/Handle.h"
 #include "engine/scene/RectTransform.h"
 
